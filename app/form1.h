@@ -1,0 +1,33 @@
+// The main window: one button per calculation, each opening its calculator window.
+//
+// Flow: a click on a button creates that calculator's single default instance on first use and
+// shows it modeless beside this window. This window computes nothing and passes nothing on; its
+// menu entries run nothing. Closing it ends the run and, since it owns the calculator windows,
+// closes them too.
+#pragma once
+
+#include <QMainWindow>
+
+#include "runtime/forms.h"
+#include "ui_form1.h"
+
+class Form2;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+private:
+    void cmdDistance_Click();
+
+    Ui::Form1 ui{};
+    struct {
+        forms::DefaultInstance<Form2> form2;
+    } m_windows;
+};

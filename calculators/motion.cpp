@@ -1,0 +1,88 @@
+#include "calculators/motion.h"
+
+#include <optional>
+#include <utility>
+
+#include "runtime/floatops.h"
+
+namespace corvane {
+namespace {
+
+// The international mile in kilometres, exactly.
+constexpr double kKilometresPerMile = 1.609344;
+
+struct Operand {
+    std::string_view text;
+    Quantity quantity;
+};
+
+using Pair = std::pair<double, double>;
+
+// Converts two texts in the order given, so that the first one that is no number is the one
+// reported; the values come back in the same order.
+Outcome<Pair> parseInOrder(Operand first, Operand second, NumberFormat format) {
+    const std::optional<double> firstValue = parseNumber(first.text, format);
+    if (!firstValue) {
+        return Failure{Cause::NotANumber, first.quantity};
+    }
+    const std::optional<double> secondValue = parseNumber(second.text, format);
+    if (!secondValue) {
+        return Failure{Cause::NotANumber, second.quantity};
+    }
+    return Pair{*firstValue, *secondValue};
+}
+
+CalcResult toText(const Outcome<double>& result, NumberFormat format) {
+    if (!result.ok()) {
+        return result.failure();
+    }
+    return formatNumber(result.value(), format);
+}
+
+// Every division converts its dividend before its divisor.
+CalcResult divideTexts(Operand dividend, Operand divisor, NumberFormat format) {
+    const auto values = parseInOrder(dividend, divisor, format);
+    if (!values.ok()) {
+        return values.failure();
+    }
+    const auto [numerator, denominator] = values.value();
+    return toText(checkedDivide(numerator, denominator, divisor.quantity), format);
+}
+
+}  // namespace
+
+CalcResult CalcDistance(std::string_view speedText, std::string_view timeText,
+                        NumberFormat format) {
+    const auto values =
+        parseInOrder({timeText, Quantity::Time}, {speedText, Quantity::Speed}, format);
+    if (!values.ok()) {
+        return values.failure();
+    }
+    const auto [time, speed] = values.value();
+    return toText(checkedMultiply(speed, time), format);
+}
+
+CalcResult CalcKm(std::string_view distanceText, NumberFormat format) {
+    const std::optional<double> miles = parseNumber(distanceText, format);
+    if (!miles) {
+        return Failure{Cause::NotANumber, Quantity::Miles};
+    }
+    return toText(checkedMultiply(*miles, kKilometresPerMile), format);
+}
+
+CalcResult CalcTime(std::string_view distanceText, std::string_view speedText,
+                    NumberFormat format) {
+    return divideTexts({distanceText, Quantity::Distance}, {speedText, Quantity::Speed}, format);
+}
+
+CalcResult CalcSpeed(std::string_view distanceText, std::string_view timeText,
+                     NumberFormat format) {
+    return divideTexts({distanceText, Quantity::Distance}, {timeText, Quantity::Time}, format);
+}
+
+CalcResult CalcAcceleration(std::string_view speedText, std::string_view timeText,
+                            NumberFormat format) {
+    return divideTexts({speedText, Quantity::Speed}, {timeText, Quantity::Time}, format);
+}
+
+}  // namespace corvane

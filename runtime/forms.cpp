@@ -1,0 +1,113 @@
+#include "runtime/forms.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace forms {
+namespace {
+
+bool storedFlag(const QWidget* window, const char* name, bool platformDefault) {
+    const QVariant value = window->property(name);
+    return value.isValid() ? value.toBool() : platformDefault;
+}
+
+void showError(QWidget* window, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, window);
+    box.exec();
+}
+
+QWidget* firstTabStop(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled() && w->window() == window) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void applyDescription(QWidget* window) {
+    const bool minButton = storedFlag(window, "MinButton", true);
+    const bool maxButton = storedFlag(window, "MaxButton", true);
+    const bool inTaskbar = storedFlag(window, "ShowInTaskbar", true);
+    const bool fixedBorder = storedFlag(window, "FixedBorder", false);
+
+    Qt::WindowFlags flags = inTaskbar ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+    if (minButton) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (maxButton) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    window->setWindowFlags(flags);
+
+    // The stored size is the client area; a menu bar comes on top of it.
+    if (auto* mainWindow = qobject_cast<QMainWindow*>(window); mainWindow != nullptr) {
+        if (QMenuBar* bar = mainWindow->menuBar(); bar != nullptr) {
+            const int width = window->width();
+            window->resize(width, window->height() + bar->heightForWidth(width));
+        }
+    }
+    if (fixedBorder) {
+        window->setFixedSize(window->size());
+    }
+
+    if (QWidget* first = firstTabStop(window); first != nullptr) {
+        first->setFocus();
+    }
+}
+
+void run(QWidget* window, const std::function<void()>& handler) {
+    // Nothing may escape into the event loop: Qt does not support exceptions passing through it.
+    try {
+        handler();
+    } catch (const Error& error) {
+        showError(window, QString::fromStdString(error.what()));
+    } catch (const std::exception& error) {
+        showError(window, QStringLiteral("An unexpected error occurred: %1")
+                              .arg(QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        showError(window, QStringLiteral("An unexpected error occurred."));
+    }
+}
+
+void prepareDefaultInstance(QWidget* window) {
+    // The run ends with the main window, which owns the default instances and so closes them.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void show(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+
+void setText(QLineEdit* box, std::string_view text) {
+    box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+corvane::NumberFormat numberFormat() {
+    const QString separator = QLocale().decimalPoint();
+    // Only a comma is taken from the locale; any other separator would clash with what the
+    // core reads, so the point stays.
+    return {separator == QStringLiteral(",") ? ',' : '.'};
+}
+
+void msgBox(const QString& prompt, QWidget* parent) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), prompt,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace forms

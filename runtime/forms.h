@@ -1,0 +1,100 @@
+// The forms run time: what the windows' code calls of the GUI toolkit, and nothing more.
+//
+// A window class holds its controls (built from its .ui description by load()), binds each
+// handler with bindClick(), and in its handlers reads boxes with text(), calls the core, and
+// writes boxes with setText(). A failure the core reports is raised with check(); whatever a
+// handler leaves untrapped is caught where the handler was bound and shown to the user, so it
+// never reaches the event loop.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "runtime/numbertext.h"
+#include "runtime/outcome.h"
+
+namespace forms {
+
+// An error raised by a handler, with the sentence that tells the user its cause.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises the outcome's failure as an Error, or hands back its value.
+template <class T>
+T check(corvane::Outcome<T> outcome) {
+    if (!outcome.ok()) {
+        throw Error(corvane::describe(outcome.failure()));
+    }
+    return std::move(outcome).value();
+}
+
+// Applies the window settings that the description keeps as dynamic properties on the window
+// (MinButton, MaxButton, ShowInTaskbar, FixedBorder), sizes a main window so that its client
+// area below the menu bar has the stored size, and puts the focus on the first tab stop.
+void applyDescription(QWidget* window);
+
+// Builds a window from its description.
+template <class Ui, class Window>
+void load(Ui& ui, Window* window) {
+    ui.setupUi(window);
+    applyDescription(window);
+}
+
+// Runs a handler; an error it leaves untrapped is shown in a message box over the window.
+void run(QWidget* window, const std::function<void()>& handler);
+
+// Binds a button's click to a handler of the window that holds it.
+template <class Window>
+void bindClick(QAbstractButton* button, Window* window, void (Window::*handler)()) {
+    QObject::connect(button, &QAbstractButton::clicked, window, [window, handler] {
+        run(window, [window, handler] { (window->*handler)(); });
+    });
+}
+
+// What every default instance gets when it is created: closing it does not end the run.
+void prepareDefaultInstance(QWidget* window);
+
+// The single default instance of a window class: empty until its first use creates it, never
+// cleared afterwards. The instance has no owner; it closes with the run.
+template <class Window>
+class DefaultInstance {
+public:
+    Window& get() {
+        if (!m_instance) {
+            m_instance = std::make_unique<Window>();
+            prepareDefaultInstance(m_instance.get());
+        }
+        return *m_instance;
+    }
+
+    [[nodiscard]] bool exists() const { return m_instance != nullptr; }
+
+private:
+    std::unique_ptr<Window> m_instance;
+};
+
+// Shows a window modeless and without an owner; a window already open comes to the front.
+void show(QWidget& window);
+
+// A text box's whole text, and its replacement.
+std::string text(const QLineEdit* box);
+void setText(QLineEdit* box, std::string_view text);
+
+// Number texts as the user's locale writes them at this moment.
+corvane::NumberFormat numberFormat();
+
+// A message with one OK button, under the application's title.
+void msgBox(const QString& prompt, QWidget* parent = nullptr);
+
+}  // namespace forms

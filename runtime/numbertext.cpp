@@ -1,0 +1,220 @@
+#include "runtime/numbertext.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+namespace corvane {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Decimal exponents far beyond any double's range; clamping the exponent here keeps the
+// arithmetic on it from overflowing while still telling huge from tiny.
+constexpr std::int64_t kExponentClamp = 1'000'000'000;
+
+}  // namespace
+
+std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
+    text = trimBlanks(text);
+
+    // The grammar is checked here rather than left to from_chars, which would accept "inf",
+    // "nan" and hex digits after a prefix-less mantissa, and stops early instead of failing.
+    std::string canonical;
+    canonical.reserve(text.size());
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (negative) {
+        canonical.push_back('-');
+    }
+
+    std::size_t mantissaDigits = 0;
+    bool seenSeparator = false;
+    // Position of the first non-zero digit, as the decimal exponent it contributes.
+    std::optional<std::int64_t> leadingExponent;
+    std::int64_t integerDigits = 0;
+    std::int64_t fractionDigits = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            ++mantissaDigits;
+            if (seenSeparator) {
+                ++fractionDigits;
+                if (!leadingExponent && c != '0') {
+                    leadingExponent = -fractionDigits;
+                }
+            } else {
+                if (!leadingExponent && c != '0') {
+                    leadingExponent = 0;
+                }
+                if (leadingExponent) {
+                    ++integerDigits;
+                }
+            }
+            canonical.push_back(c);
+        } else if (!seenSeparator && (c == '.' || c == format.decimalSeparator)) {
+            seenSeparator = true;
+            canonical.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) {
+        return std::nullopt;
+    }
+
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        canonical.push_back('e');
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            canonical.push_back(text[i]);
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++exponentDigits) {
+            canonical.push_back(text[i]);
+            if (exponent < kExponentClamp) {
+                exponent = exponent * 10 + (text[i] - '0');
+            }
+        }
+        if (exponentDigits == 0) {
+            return std::nullopt;
+        }
+        if (negativeExponent) {
+            exponent = -exponent;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+
+    double value = 0.0;
+    const char* first = canonical.data();
+    const char* last = first + canonical.size();
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars reports underflow and overflow alike; the decimal position of the leading
+        // digit tells which. Exact zero never gets here.
+        const std::int64_t magnitude =
+            leadingExponent.value_or(0) + (integerDigits > 0 ? integerDigits - 1 : 0) + exponent;
+        if (magnitude < 0) {
+            return negative ? -0.0 : 0.0;
+        }
+        return std::nullopt;
+    }
+    if (ec != std::errc{} || end != last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string formatNumber(double value, NumberFormat format) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-Infinity" : "Infinity";
+    }
+    if (value == 0.0) {
+        return "0";
+    }
+
+    // Rounding to 15 significant digits first, so that the choice of notation follows the
+    // rounded exponent (9.9999999999999999E+14 is written as 1E+15). The shortest text that reads
+    // back exactly is the same for every normal double that it fits in 15 digits; it differs
+    // only for subnormals, whose lower precision would otherwise show as noise (1E-310 typed
+    // would come back as 9.99999999999997E-311).
+    std::array<char, 40> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                std::chars_format::scientific);
+    std::string_view scientific(buffer.data(),
+                                static_cast<std::size_t>(result.ptr - buffer.data()));
+    if (scientific.find('e') > 16 + (value < 0 ? 1U : 0U)) {
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                               std::chars_format::scientific, 14);
+        scientific = {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+    }
+
+    const bool negative = scientific.front() == '-';
+    const std::size_t ePos = scientific.find('e');
+    std::string digits;
+    for (char c : scientific.substr(0, ePos)) {
+        if (isDigit(c)) {
+            digits.push_back(c);
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    int exponent = 0;
+    const std::string_view exponentText = scientific.substr(ePos + 1);
+    const char* exponentFirst = exponentText.data();
+    if (*exponentFirst == '+') {
+        ++exponentFirst;
+    }
+    std::from_chars(exponentFirst, exponentText.data() + exponentText.size(), exponent);
+
+    std::string out;
+    if (negative) {
+        out.push_back('-');
+    }
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent < 0) {
+            out.push_back('0');
+            out.push_back(format.decimalSeparator);
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out.append(digits);
+        } else {
+            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                out.append(digits);
+                out.append(integerDigits - digits.size(), '0');
+            } else {
+                out.append(digits, 0, integerDigits);
+                out.push_back(format.decimalSeparator);
+                out.append(digits, integerDigits);
+            }
+        }
+        return out;
+    }
+
+    out.push_back(digits.front());
+    if (digits.size() > 1) {
+        out.push_back(format.decimalSeparator);
+        out.append(digits, 1);
+    }
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int absExponent = std::abs(exponent);
+    if (absExponent < 10) {
+        out.push_back('0');
+    }
+    std::array<char, 8> exponentDigits{};
+    const auto written = std::to_chars(exponentDigits.data(),
+                                       exponentDigits.data() + exponentDigits.size(), absExponent);
+    out.append(exponentDigits.data(), written.ptr);
+    return out;
+}
+
+}  // namespace corvane

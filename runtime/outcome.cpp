@@ -1,0 +1,40 @@
+#include "runtime/outcome.h"
+
+namespace corvane {
+namespace {
+
+std::string nameOf(Quantity quantity) {
+    switch (quantity) {
+        case Quantity::Speed:
+            return "speed";
+        case Quantity::Time:
+            return "time";
+        case Quantity::Distance:
+            return "distance";
+        case Quantity::Miles:
+            return "distance in miles";
+    }
+    return "value";
+}
+
+}  // namespace
+
+std::string describe(const Failure& failure) {
+    switch (failure.cause) {
+        case Cause::NotANumber:
+            if (failure.quantity == Quantity::Miles) {
+                return "The distance in miles cannot be read back as a number, "
+                       "so the distance in km cannot be worked out.";
+            }
+            return "The " + nameOf(failure.quantity) + " is not a number.";
+        case Cause::InvalidOperation:
+            return "Invalid operation: zero divided by zero has no result.";
+        case Cause::DivisionByZero:
+            return "Division by zero: the " + nameOf(failure.quantity) + " is 0.";
+        case Cause::Overflow:
+            return "Overflow: the result is too large for a number.";
+    }
+    return "The calculation failed.";
+}
+
+}  // namespace corvane

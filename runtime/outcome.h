@@ -1,0 +1,57 @@
+// Failure causes of the calculations and the value-or-cause type that carries them.
+//
+// Part of the core library: standard library only, no window, no locale.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace corvane {
+
+// The quantity a failure is about: the text that is no number, or the divisor that is zero.
+enum class Quantity {
+    Speed,
+    Time,
+    Distance,
+    // The distance in miles as the distance calculator shows it and reads it back.
+    Miles,
+};
+
+enum class Cause {
+    NotANumber,
+    InvalidOperation,
+    DivisionByZero,
+    Overflow,
+};
+
+struct Failure {
+    Cause cause;
+    // For NotANumber, the text that failed; for DivisionByZero, the divisor. Otherwise unused.
+    Quantity quantity = Quantity::Distance;
+
+    friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+// The sentence that tells the user why a calculation failed.
+std::string describe(const Failure& failure);
+
+// A value, or the cause of its absence.
+template <class T>
+class Outcome {
+public:
+    Outcome(T value) : m_state(std::move(value)) {}  // NOLINT(google-explicit-constructor)
+    Outcome(Failure failure) : m_state(failure) {}   // NOLINT(google-explicit-constructor)
+
+    [[nodiscard]] bool ok() const { return std::holds_alternative<T>(m_state); }
+    // Only valid when ok().
+    [[nodiscard]] const T& value() const& { return std::get<T>(m_state); }
+    [[nodiscard]] T&& value() && { return std::get<T>(std::move(m_state)); }
+    // Only valid when !ok().
+    [[nodiscard]] Failure failure() const { return std::get<Failure>(m_state); }
+
+private:
+    std::variant<T, Failure> m_state;
+};
+
+}  // namespace corvane

@@ -1,0 +1,120 @@
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include "app/form1.h"
+#include "calculators/form2.h"
+#include "guitest.h"
+
+namespace {
+
+using MainWindow = GuiTest;
+
+TEST_F(MainWindow, StartsAloneWithItsCaptionAndNoMinMaxButtons) {
+    EXPECT_EQ(mainWindow().windowTitle(), QStringLiteral("Quillet Calcualator "));
+    EXPECT_TRUE(visibleWindows<Form2>().isEmpty());
+    const Qt::WindowFlags flags = mainWindow().windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(mainWindow().windowIcon().isNull());
+}
+
+TEST_F(MainWindow, ButtonsStandInOneColumnAtTheStoredGeometry) {
+    const char* names[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"};
+    const char* captions[] = {"Distance", "Time", "Speed", "Acceleration"};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = child<QPushButton>(&mainWindow(), names[i]);
+        EXPECT_EQ(button->text(), QString::fromLatin1(captions[i]));
+        EXPECT_EQ(button->geometry(), QRect(8, 32 + 48 * i, 81, 33)) << names[i];
+        EXPECT_FALSE(button->isDefault());
+    }
+}
+
+TEST_F(MainWindow, TabCyclesThroughTheButtonsFromDistance) {
+    const char* order[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1", "cmdDistance"};
+    for (int tabs = 0; tabs < 5; ++tabs) {
+        QWidget* focus = focusAfterTabs(&mainWindow(), tabs > 0 ? 1 : 0);
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QString::fromLatin1(order[tabs])) << "after " << tabs;
+    }
+}
+
+TEST_F(MainWindow, DistanceOpensOneInstanceAndShowsItAgain) {
+    auto* distance = child<QPushButton>(&mainWindow(), "cmdDistance");
+    click(distance);
+    const QList<Form2*> first = visibleWindows<Form2>();
+    ASSERT_EQ(first.size(), 1);
+
+    click(distance);
+    EXPECT_EQ(visibleWindows<Form2>(), first) << "a second click must not open a second window";
+
+    first.front()->close();
+    EXPECT_TRUE(visibleWindows<Form2>().isEmpty());
+    click(distance);
+    EXPECT_EQ(visibleWindows<Form2>(), first) << "a closed window comes back as the same instance";
+    EXPECT_TRUE(mainWindow().isVisible());
+}
+
+TEST_F(MainWindow, ClosingACalculatorLeavesTheRunGoingAndTheMainWindowEndsIt) {
+    click(child<QPushButton>(&mainWindow(), "cmdDistance"));
+    const QPointer<Form2> calculator = visibleWindows<Form2>().value(0);
+    ASSERT_FALSE(calculator.isNull());
+    EXPECT_FALSE(calculator->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_TRUE(mainWindow().testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST(MainWindowLifetime, CalculatorWindowsCloseWithTheMainWindow) {
+    QPointer<Form2> calculator;
+    {
+        Form1 mainWindow;
+        mainWindow.show();
+        QTest::mouseClick(mainWindow.findChild<QPushButton*>(QStringLiteral("cmdDistance")),
+                          Qt::LeftButton);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<Form2*>(w); form != nullptr) {
+                calculator = form;
+            }
+        }
+        ASSERT_FALSE(calculator.isNull());
+    }
+    EXPECT_TRUE(calculator.isNull());
+}
+
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    bool enabled;
+};
+
+TEST_F(MainWindow, MenuEntriesAreAsStoredAndRunNothing) {
+    const MenuEntry entries[] = {
+        {"mnuOpen", "O&pen", false},        {"mnuSave", "&Save", false},
+        {"mnSaveas", "&Save as", false},    {"Mnuprint", "P&rint Setup", false},
+        {"Mnuprint2", "Pr&int", false},     {"MnuExit", "&Exit", true},
+        {"mnuDistance", "&Distance", true}, {"MnuTime", "&Time", true},
+        {"mnuSpeed", "&Speed", true},
+    };
+    for (const MenuEntry& entry : entries) {
+        auto* action = mainWindow().findChild<QAction*>(QString::fromLatin1(entry.name));
+        ASSERT_NE(action, nullptr) << entry.name;
+        EXPECT_EQ(action->text(), QString::fromLatin1(entry.caption)) << entry.name;
+        EXPECT_EQ(action->isEnabled(), entry.enabled) << entry.name;
+        action->trigger();
+    }
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_TRUE(visibleWindows<Form2>().isEmpty());
+
+    auto* file = child<QMenu>(&mainWindow(), "mnuFile");
+    auto* conversions = child<QMenu>(&mainWindow(), "mnuConversions");
+    EXPECT_EQ(file->title(), QStringLiteral("&File"));
+    EXPECT_EQ(conversions->title(), QStringLiteral("&Conversions"));
+    const QList<QAction*> fileActions = file->actions();
+    ASSERT_EQ(fileActions.size(), 7);
+    EXPECT_TRUE(fileActions.at(5)->isSeparator());
+    EXPECT_EQ(fileActions.at(5)->objectName(), QStringLiteral("split"));
+    EXPECT_EQ(conversions->actions().size(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <QAccessible>
+#include <QLocale>
+#include <QTest>
+
+#include "app/form1.h"
+#include "calculators/form2.h"
+#include "guitest.h"
+
+#include "tests/casename.h"
+
+namespace {
+
+class DistanceWindow : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        click(child<QPushButton>(&mainWindow(), "cmdDistance"));
+        ASSERT_EQ(visibleWindows<Form2>().size(), 1);
+        window = visibleWindows<Form2>().front();
+        speed = child<QLineEdit>(window, "txtSpeed");
+        time = child<QLineEdit>(window, "txtTime");
+        miles = child<QLineEdit>(window, "txtDistance");
+        km = child<QLineEdit>(window, "txtKm");
+        calculate = child<QPushButton>(window, "Command1");
+    }
+
+    void calculateWith(const QString& speedText, const QString& timeText) {
+        type(speed, speedText);
+        type(time, timeText);
+        click(calculate);
+    }
+
+    Form2* window = nullptr;
+    QLineEdit* speed = nullptr;
+    QLineEdit* time = nullptr;
+    QLineEdit* miles = nullptr;
+    QLineEdit* km = nullptr;
+    QPushButton* calculate = nullptr;
+};
+
+TEST_F(DistanceWindow, SixtyForSevenHoursGivesMilesAndKm) {
+    calculateWith("60", "7");
+    EXPECT_EQ(miles->text(), QStringLiteral("420"));
+    EXPECT_EQ(km->text(), QStringLiteral("675.92448"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(DistanceWindow, NewWindowWithEmptyBoxesToldTheTimeIsNoNumber) {
+    click(calculate);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("The time is not a number.")});
+    EXPECT_TRUE(miles->text().isEmpty());
+    EXPECT_TRUE(km->text().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+struct FailureCase {
+    const char* name;
+    const char* speed;
+    const char* time;
+    const char* miles;  // after the failure; the earlier result was 420 and 675.92448
+    const char* km;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class DistanceFailure : public DistanceWindow, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DistanceFailure, KeepsWhatWasWrittenBeforeTheFailingStep) {
+    const FailureCase& c = GetParam();
+    calculateWith("60", "7");
+    calculateWith(QString::fromLatin1(c.speed), QString::fromLatin1(c.time));
+    EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+    EXPECT_EQ(miles->text(), QString::fromLatin1(c.miles));
+    EXPECT_EQ(km->text(), QString::fromLatin1(c.km));
+    EXPECT_EQ(speed->text(), QString::fromLatin1(c.speed)) << "inputs keep what was typed";
+
+    // The window stays usable: the next calculation starts afresh.
+    calculateWith("10", "2");
+    EXPECT_EQ(miles->text(), QStringLiteral("20"));
+    EXPECT_EQ(km->text(), QStringLiteral("32.18688"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DistanceFailure,
+    testing::Values(
+        FailureCase{"EmptySpeed", "", "7", "420", "675.92448", "The speed is not a number."},
+        FailureCase{"WordsInBoth", "fast", "long", "420", "675.92448", "The time is not a number."},
+        FailureCase{"ProductOverflows", "1e200", "1e200", "420", "675.92448",
+                    "Overflow: the result is too large for a number."},
+        FailureCase{"KmOverflowsAfterMilesWritten", "1.5e308", "1", "1.5E+308", "675.92448",
+                    "Overflow: the result is too large for a number."},
+        FailureCase{"MilesCannotBeReadBack", "1.7976931348623157e308", "1", "1.79769313486232E+308",
+                    "675.92448",
+                    "The distance in miles cannot be read back as a number, so the distance "
+                    "in km cannot be worked out."}),
+    CaseName{});
+
+TEST_F(DistanceWindow, UnderflowWritesZero) {
+    calculateWith("1e-200", "1e-200");
+    EXPECT_EQ(miles->text(), QStringLiteral("0"));
+    EXPECT_EQ(km->text(), QStringLiteral("0"));
+}
+
+TEST_F(DistanceWindow, KmTypedByTheUserIsReplacedByTheNextResult) {
+    type(km, "typed");
+    calculateWith("1", "1");
+    EXPECT_EQ(km->text(), QStringLiteral("1.609344"));
+}
+
+TEST_F(DistanceWindow, MilesBoxIsReadOnlyButTakesFocus) {
+    calculateWith("60", "7");
+    miles->setFocus();
+    QTest::keyClicks(miles, "99");
+    EXPECT_EQ(miles->text(), QStringLiteral("420"));
+    EXPECT_TRUE(miles->isReadOnly());
+    EXPECT_NE(miles->focusPolicy() & Qt::TabFocus, 0);
+}
+
+TEST_F(DistanceWindow, EnterDoesNotCalculate) {
+    type(speed, "60");
+    type(time, "7");
+    QTest::keyClick(time, Qt::Key_Return);
+    EXPECT_TRUE(miles->text().isEmpty());
+}
+
+TEST_F(DistanceWindow, FocusStartsInSpeedAndCyclesInTabOrder) {
+    const char* order[] = {"txtSpeed", "txtTime", "txtDistance", "Command1", "txtKm", "txtSpeed"};
+    EXPECT_EQ(focusAfterTabs(window, 0)->objectName(), QString::fromLatin1(order[0]));
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_EQ(focusAfterTabs(window, 1)->objectName(), QString::fromLatin1(order[i]));
+    }
+}
+
+TEST_F(DistanceWindow, BoxesAreNamedByTheirLabelsForScreenReaders) {
+    const std::pair<QLineEdit*, const char*> names[] = {
+        {speed, "Speed:"}, {time, "Time:"}, {miles, "Miles"}, {km, "Km"}};
+    for (const auto& [box, name] : names) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(name));
+    }
+    calculateWith("60", "7");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(miles)->text(QAccessible::Value),
+              QStringLiteral("420"));
+}
+
+TEST_F(DistanceWindow, HasMinMaxButtonsAndTheStoredClientSize) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Form2"));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->size(), QSize(310, 230));
+}
+
+TEST_F(DistanceWindow, ClosedAndShownAgainKeepsItsTexts) {
+    calculateWith("60", "7");
+    window->close();
+    click(child<QPushButton>(&mainWindow(), "cmdDistance"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(miles->text(), QStringLiteral("420"));
+    EXPECT_EQ(speed->text(), QStringLiteral("60"));
+}
+
+// Restores the default locale even when an assertion fails.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedLocale() { QLocale::setDefault(m_saved); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    QLocale m_saved{QLocale()};
+};
+
+TEST_F(DistanceWindow, UsesTheLocaleDecimalCommaAtTheMomentOfTheClick) {
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    calculateWith("60", "0,5");
+    EXPECT_EQ(miles->text(), QStringLiteral("30"));
+    EXPECT_EQ(km->text(), QStringLiteral("48,28032"));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "guitest.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+#include "app/form1.h"
+
+void GuiTest::SetUp() {
+    // Modal boxes run their own event loop, in which this timer keeps firing.
+    m_watcher.setInterval(5);
+    QObject::connect(&m_watcher, &QTimer::timeout, &m_watcher, [this] { closeModalBoxes(); });
+    m_watcher.start();
+
+    m_mainWindow = std::make_unique<Form1>();
+    m_mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_mainWindow.get()));
+}
+
+void GuiTest::TearDown() {
+    m_mainWindow.reset();
+    m_watcher.stop();
+    EXPECT_TRUE(m_messages.isEmpty())
+        << "unexpected message: " << m_messages.join("; ").toStdString();
+}
+
+void GuiTest::closeModalBoxes() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr) {
+        m_messages.append(box->text());
+        box->done(QMessageBox::Ok);
+    }
+}
+
+QStringList GuiTest::takeMessages() {
+    QStringList messages;
+    messages.swap(m_messages);
+    return messages;
+}
+
+void GuiTest::click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void GuiTest::type(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+QWidget* GuiTest::focusAfterTabs(QWidget* window, int tabs) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    for (int i = 0; i < tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget();
+}

@@ -1,0 +1,62 @@
+// A fixture for tests that drive real windows offscreen, through the same bindings that the
+// program uses. Each test gets a fresh main window; a message box that appears is recorded and
+// closed, and a test that leaves one unchecked fails.
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class Form1;
+
+class GuiTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Form1& mainWindow() { return *m_mainWindow; }
+
+    // The texts of the message boxes shown since the last call.
+    QStringList takeMessages();
+
+    // Clicks a button as the user would, with the mouse.
+    static void click(QAbstractButton* button);
+    // Replaces a box's text by typing, as the user would.
+    static void type(QLineEdit* box, const QString& text);
+
+    // Every visible window of a class, in no particular order.
+    template <class Window>
+    static QList<Window*> visibleWindows() {
+        QList<Window*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(w); window != nullptr && w->isVisible()) {
+                found.append(window);
+            }
+        }
+        return found;
+    }
+
+    template <class Widget = QWidget>
+    static Widget* child(QWidget* window, const char* name) {
+        auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // The widget that has the keyboard focus within the window, after Tab is pressed n times.
+    static QWidget* focusAfterTabs(QWidget* window, int tabs);
+
+private:
+    void closeModalBoxes();
+
+    std::unique_ptr<Form1> m_mainWindow;
+    QTimer m_watcher;
+    QStringList m_messages;
+};
