@@ -12,6 +12,9 @@
 #include "ui_form1.h"
 
 class Form2;
+class Form3;
+class Form4;
+class Form5;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -25,9 +28,15 @@ public:
 
 private:
     void cmdDistance_Click();
+    void cmdTime_Click();
+    void cmdSpeed_Click();
+    void Command1_Click();
 
     Ui::Form1 ui{};
     struct {
         forms::DefaultInstance<Form2> form2;
+        forms::DefaultInstance<Form3> form3;
+        forms::DefaultInstance<Form4> form4;
+        forms::DefaultInstance<Form5> form5;
     } m_windows;
 };

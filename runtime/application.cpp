@@ -11,7 +11,7 @@ namespace forms {
 
 void setUpApplication() {
     QApplication::setApplicationName(QString::fromUtf8(corvane::version::kTitle));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(corvane::version::kTitle));
+    // No display name of its own: on X11 Qt would append it to every window's caption.
     QApplication::setApplicationVersion(QString::fromUtf8(corvane::version::kText));
     QApplication::setOrganizationName(QString::fromUtf8(corvane::version::kCompany));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(corvane::version::kAppId));

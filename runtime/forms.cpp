@@ -104,6 +104,13 @@ corvane::NumberFormat numberFormat() {
     return {separator == QStringLiteral(",") ? ',' : '.'};
 }
 
+void calculateInto(QLineEdit* result, TwoTextCalculation calculation, const QLineEdit* first,
+                   const QLineEdit* second) {
+    const std::string firstText = text(first);
+    const std::string secondText = text(second);
+    setText(result, check(calculation(firstText, secondText, numberFormat())));
+}
+
 void msgBox(const QString& prompt, QWidget* parent) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), prompt,
                     QMessageBox::Ok, parent);

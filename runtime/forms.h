@@ -94,6 +94,15 @@ void setText(QLineEdit* box, std::string_view text);
 // Number texts as the user's locale writes them at this moment.
 corvane::NumberFormat numberFormat();
 
+// A calculation on two number texts, such as the core's CalcTime.
+using TwoTextCalculation = corvane::Outcome<std::string> (*)(std::string_view, std::string_view,
+                                                             corvane::NumberFormat);
+
+// Reads both input boxes before anything is converted, runs the calculation on their texts and
+// writes its result into the result box; a failure is raised and leaves the result box as it was.
+void calculateInto(QLineEdit* result, TwoTextCalculation calculation, const QLineEdit* first,
+                   const QLineEdit* second);
+
 // A message with one OK button, under the application's title.
 void msgBox(const QString& prompt, QWidget* parent = nullptr);
 

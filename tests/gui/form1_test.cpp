@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 
@@ -80,6 +81,39 @@ TEST(MainWindowLifetime, CalculatorWindowsCloseWithTheMainWindow) {
         ASSERT_FALSE(calculator.isNull());
     }
     EXPECT_TRUE(calculator.isNull());
+}
+
+TEST_F(MainWindow, AllFourCalculatorsOpenSideBySideAndCloseOneByOne) {
+    const char* buttons[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"};
+    const char* titles[] = {"Form2", "Form3", "Form4", "Form5"};
+    for (const char* button : buttons) {
+        click(child<QPushButton>(&mainWindow(), button));
+    }
+    QList<QWidget*> calculators;
+    for (const char* title : titles) {
+        for (QWidget* w : visibleWindows<QWidget>()) {
+            if (w->windowTitle() == QString::fromLatin1(title)) {
+                calculators.append(w);
+            }
+        }
+    }
+    ASSERT_EQ(calculators.size(), 4);
+
+    calculators.front()->close();
+    for (QWidget* other : calculators.mid(1)) {
+        EXPECT_TRUE(other->isVisible()) << other->windowTitle().toStdString();
+    }
+    EXPECT_TRUE(mainWindow().isVisible());
+}
+
+TEST_F(MainWindow, BothMenusFitTheMenuBar) {
+    // Items that do not fit are hidden behind the bar's extension button.
+    QMenuBar* bar = mainWindow().menuBar();
+    for (QWidget* extension :
+         bar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button"))) {
+        EXPECT_FALSE(extension->isVisible());
+    }
+    EXPECT_EQ(bar->actions().size(), 2);
 }
 
 struct MenuEntry {

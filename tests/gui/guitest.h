@@ -16,6 +16,11 @@
 
 class Form1;
 
+// Readable failure output for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 class GuiTest : public testing::Test {
 protected:
     void SetUp() override;
