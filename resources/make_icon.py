@@ -1,11 +1,20 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a speed gauge over a road arrow, in the 16 colours of the classic
-VGA palette. Writes an XPM at 32x32 (the icon every window shows); other sizes on request.
+VGA palette. The picture is a function of its size, so every size below is the same design
+drawn afresh rather than a scaled 32x32.
 
-Usage: make_icon.py OUT.xpm [SIZE]
+Usage: make_icon.py OUT.xpm [SIZE]     the icon every window shows (32x32 unless SIZE is given)
+       make_icon.py OUT.png SIZE       the desktop's icon at one size, 8-bit RGBA
+       make_icon.py OUT.ico            the Windows program icon: 16, 32 and 48 pixels in 16
+                                       colours, and 256 pixels as PNG
+
+The output depends on nothing but the arguments, so a build that runs it again gives the same
+bytes.
 """
 import math
+import struct
 import sys
+import zlib
 
 # The 16-colour palette; the icon uses a subset of it.
 PALETTE = {
@@ -56,10 +65,18 @@ def pixel(x, y, size):
     return "n"
 
 
-def main():
-    out = sys.argv[1]
-    size = int(sys.argv[2]) if len(sys.argv) > 2 else 32
-    rows = [[pixel(x, y, size) or " " for x in range(size)] for y in range(size)]
+def render(size):
+    """Rows of colour keys, None where the icon is transparent."""
+    return [[pixel(x, y, size) for x in range(size)] for y in range(size)]
+
+
+def rgb(key):
+    value = int(PALETTE[key][1:], 16)
+    return value >> 16, (value >> 8) & 0xFF, value & 0xFF
+
+
+def xpm(size):
+    rows = [[key or " " for key in row] for row in render(size)]
     used = sorted({c for row in rows for c in row})
     lines = ["/* XPM */", "static const char *const corvane_icon[] = {",
              f'"{size} {size} {len(used)} 1",']
@@ -69,8 +86,73 @@ def main():
     for i, row in enumerate(rows):
         lines.append('"' + "".join(row) + '"' + ("," if i < size - 1 else ""))
     lines.append("};")
-    with open(out, "w", encoding="ascii") as f:
-        f.write("\n".join(lines) + "\n")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def png(size):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    raw = bytearray()
+    for row in render(size):
+        raw.append(0)  # no per-row filter
+        for key in row:
+            raw += bytes(rgb(key) + (255,)) if key else bytes(4)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def bmp16(size):
+    """An icon image in the 4-bit form: header, the 16-colour palette, the colour rows and the
+    transparency mask, both bottom-up with rows padded to 4 bytes."""
+    keys = list(PALETTE)
+    rows = render(size)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, 0, 0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in map(rgb, keys))
+    colour_stride = (size * 4 + 31) // 32 * 4
+    mask_stride = (size + 31) // 32 * 4
+    colours = bytearray()
+    mask = bytearray()
+    for row in reversed(rows):
+        indices = [keys.index(key) if key else 0 for key in row]
+        line = bytearray((indices[x] << 4) | indices[x + 1] for x in range(0, size, 2))
+        colours += line.ljust(colour_stride, b"\0")
+        bits = bytearray(mask_stride)
+        for x, key in enumerate(row):
+            if key is None:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + palette + colours + mask
+
+
+def ico():
+    images = [(16, 4, bmp16(16)), (32, 4, bmp16(32)), (48, 4, bmp16(48)), (256, 32, png(256))]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    body = b""
+    for size, bits, data in images:
+        # Sizes of 256 are written as 0; 16 colours are named only for the 4-bit images.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 16 if bits == 4 else 0,
+                                 0, 1, bits, len(data), offset + len(body))
+        body += data
+    return directory + body
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    size = int(sys.argv[2]) if len(sys.argv) > 2 else 32
+    if out.endswith(".png"):
+        data = png(size)
+    elif out.endswith(".ico"):
+        data = ico()
+    else:
+        data = xpm(size)
+    with open(out, "wb") as f:
+        f.write(data)
 
 
 if __name__ == "__main__":
