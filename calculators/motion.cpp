@@ -20,7 +20,7 @@ using Pair = std::pair<double, double>;
 
 // Converts two texts in the order given, so that the first one that is no number is the one
 // reported; the values come back in the same order.
-Outcome<Pair> parseInOrder(Operand first, Operand second, NumberFormat format) {
+Outcome<Pair> parseInOrder(const Operand& first, const Operand& second, NumberFormat format) {
     const std::optional<double> firstValue = parseNumber(first.text, format);
     if (!firstValue) {
         return Failure{Cause::NotANumber, first.quantity};
@@ -40,7 +40,7 @@ CalcResult toText(const Outcome<double>& result, NumberFormat format) {
 }
 
 // Every division converts its dividend before its divisor.
-CalcResult divideTexts(Operand dividend, Operand divisor, NumberFormat format) {
+CalcResult divideTexts(const Operand& dividend, const Operand& divisor, NumberFormat format) {
     const auto values = parseInOrder(dividend, divisor, format);
     if (!values.ok()) {
         return values.failure();

@@ -26,7 +26,7 @@ enum class Cause {
 };
 
 struct Failure {
-    Cause cause;
+    Cause cause = Cause::NotANumber;
     // For NotANumber, the text that failed; for DivisionByZero, the divisor. Otherwise unused.
     Quantity quantity = Quantity::Distance;
 
