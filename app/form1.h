@@ -25,6 +25,8 @@ public:
 
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
+    Form1(Form1&&) = delete;
+    Form1& operator=(Form1&&) = delete;
 
 private:
     void cmdDistance_Click();
