@@ -29,6 +29,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-
 # dependencies, and a resource compiler for the Windows version block.
 INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64)
 
+# What scripts/fuzz needs: clang with libFuzzer and the sanitizer run-times.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# What bench/run needs: Google Benchmark, Xlib for the start-up probe, an X server to start
+# the program on with the fonts xcalc draws with, and xcalc as the baseline.
+BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb xfonts-base x11-apps)
+
 # Configures and builds one CMake preset.
 build_preset() {
     cmake --preset "$1" >/dev/null

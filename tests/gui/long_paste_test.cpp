@@ -1,0 +1,104 @@
+// A text of a million characters pasted into an input box of a calculator window, then
+// "Calculate": the user is told which figure is no number, and nothing else in the window
+// changes. The box keeps what Qt lets a user paste, the first maxLength characters; that many
+// digits are far beyond the largest double, so the figure is no number.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <map>
+
+#include "app/form1.h"
+#include "guitest.h"
+#include "tests/casename.h"
+
+namespace {
+
+struct PasteCase {
+    const char* name;
+    const char* openButton;  // on the main window
+    const char* window;      // the window's object name
+    const char* pastedBox;   // where the text goes
+    const char* otherBox;    // the window's other input, which holds a good figure
+    const char* message;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class LongPaste : public GuiTest, public testing::WithParamInterface<PasteCase> {
+protected:
+    static QWidget* openWindow(Form1& mainWindow, const char* button, const char* name) {
+        click(child<QPushButton>(&mainWindow, button));
+        for (QWidget* w : visibleWindows<QWidget>()) {
+            if (w->objectName() == QLatin1String(name)) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::map<QString, QString> boxTexts(const QWidget* window) {
+        std::map<QString, QString> texts;
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
+            texts[box->objectName()] = box->text();
+        }
+        return texts;
+    }
+
+    // Replaces the box's text as a user does: select all, then paste from the clipboard.
+    static void paste(QLineEdit* box, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+TEST_P(LongPaste, TellsWhichFigureIsNoNumberAndChangesNothingElse) {
+    const PasteCase& c = GetParam();
+    QWidget* window = openWindow(mainWindow(), c.openButton, c.window);
+    ASSERT_NE(window, nullptr);
+    // A first calculation fills the results, so that a change to them would show.
+    auto* calculate = child<QPushButton>(window, "Command1");
+    auto* box = child<QLineEdit>(window, c.pastedBox);
+    type(box, QStringLiteral("60"));
+    type(child<QLineEdit>(window, c.otherBox), QStringLiteral("7"));
+    click(calculate);
+    ASSERT_TRUE(takeMessages().isEmpty());
+    const std::map<QString, QString> before = boxTexts(window);
+
+    const QString million(1'000'000, QLatin1Char('7'));
+    paste(box, million);
+    ASSERT_EQ(box->text(), million.left(box->maxLength()));
+    click(calculate);
+
+    EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+    std::map<QString, QString> after = boxTexts(window);
+    EXPECT_EQ(after[box->objectName()], million.left(box->maxLength()));
+    after[box->objectName()] = before.at(box->objectName());
+    EXPECT_EQ(after, before) << "only the pasted box may change";
+    EXPECT_TRUE(window->isVisible());
+}
+
+// Each window's inputs in turn, the other one holding a good figure.
+INSTANTIATE_TEST_SUITE_P(
+    EveryInputBox, LongPaste,
+    testing::Values(PasteCase{"DistanceSpeed", "cmdDistance", "Form2", "txtSpeed", "txtTime",
+                              "The speed is not a number."},
+                    PasteCase{"DistanceTime", "cmdDistance", "Form2", "txtTime", "txtSpeed",
+                              "The time is not a number."},
+                    PasteCase{"TimeDistance", "cmdTime", "Form3", "txtDist", "txtSpeed",
+                              "The distance is not a number."},
+                    PasteCase{"TimeSpeed", "cmdTime", "Form3", "txtSpeed", "txtDist",
+                              "The speed is not a number."},
+                    PasteCase{"SpeedDistance", "cmdSpeed", "Form4", "txtDist", "txtTime",
+                              "The distance is not a number."},
+                    PasteCase{"SpeedTime", "cmdSpeed", "Form4", "txtTime", "txtDist",
+                              "The time is not a number."},
+                    PasteCase{"AccelerationSpeed", "Command1", "Form5", "txtSpeed3", "Text1",
+                              "The speed is not a number."},
+                    PasteCase{"AccelerationTime", "Command1", "Form5", "Text1", "txtSpeed3",
+                              "The time is not a number."}),
+    CaseName{});
+
+}  // namespace
