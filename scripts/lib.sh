@@ -36,6 +36,10 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # the program on with the fonts xcalc draws with, and xcalc as the baseline.
 BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb xfonts-base x11-apps)
 
+# What scripts/test-windows needs: the MinGW-w64 cross compiler, GoogleTest's sources to build
+# for Windows, and Wine to run the result.
+WINDOWS_TEST_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
+
 # Configures and builds one CMake preset.
 build_preset() {
     cmake --preset "$1" >/dev/null
