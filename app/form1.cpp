@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "about/frmabout.h"
 #include "calculators/form2.h"
 #include "calculators/form3.h"
 #include "calculators/form4.h"
@@ -11,6 +12,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     forms::bindClick(ui.cmdTime, this, &Form1::cmdTime_Click);
     forms::bindClick(ui.cmdSpeed, this, &Form1::cmdSpeed_Click);
     forms::bindClick(ui.Command1, this, &Form1::Command1_Click);
+    forms::bindKey(QKeySequence(Qt::Key_F1), this, &Form1::showAbout);
 }
 
 Form1::~Form1() = default;
@@ -22,3 +24,10 @@ void Form1::cmdTime_Click() { forms::show(m_windows.form3.get()); }
 void Form1::cmdSpeed_Click() { forms::show(m_windows.form4.get()); }
 
 void Form1::Command1_Click() { forms::show(m_windows.form5.get()); }
+
+void Form1::showAbout() {
+    // A new instance each time, so that Form_Load sets its texts afresh at every load; closing
+    // it unloads it.
+    frmAbout about(this);
+    about.exec();
+}

@@ -3,7 +3,7 @@
 // Flow: a click on a button creates that calculator's single default instance on first use and
 // shows it modeless beside this window. This window computes nothing and passes nothing on; its
 // menu entries run nothing. Closing it ends the run and, since it owns the calculator windows,
-// closes them too.
+// closes them too. F1 opens the About window over it.
 #pragma once
 
 #include <QMainWindow>
@@ -33,6 +33,8 @@ private:
     void cmdTime_Click();
     void cmdSpeed_Click();
     void Command1_Click();
+    // F1: the About window, modal, loaded before it is shown.
+    void showAbout();
 
     Ui::Form1 ui{};
     struct {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 
 #include <exception>
 
@@ -48,7 +49,13 @@ void applyDescription(QWidget* window) {
     if (maxButton) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
+    // Changing the flags forgets where the description put the window.
+    const QPoint storedPosition = window->geometry().topLeft();
     window->setWindowFlags(flags);
+    if (const QVariant startUp = window->property("StartUpPosition");
+        startUp.isValid() && startUp.toInt() == 0) {
+        window->setGeometry(QRect(storedPosition, window->size()));
+    }
 
     // The stored size is the client area; a menu bar comes on top of it.
     if (auto* mainWindow = qobject_cast<QMainWindow*>(window); mainWindow != nullptr) {
@@ -59,6 +66,15 @@ void applyDescription(QWidget* window) {
     }
     if (fixedBorder) {
         window->setFixedSize(window->size());
+    }
+
+    // The Cancel button is pressed by Escape anywhere in its window. A shortcut comes before a
+    // dialog's own Escape handling, which would close the dialog without a click.
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (storedFlag(button, "Cancel", false)) {
+            auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+            QObject::connect(escape, &QShortcut::activated, button, &QAbstractButton::click);
+        }
     }
 
     if (QWidget* first = firstTabStop(window); first != nullptr) {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QObject>
+#include <QShortcut>
 #include <QString>
 #include <QWidget>
 
@@ -40,8 +42,10 @@ T check(corvane::Outcome<T> outcome) {
 }
 
 // Applies the window settings that the description keeps as dynamic properties on the window
-// (MinButton, MaxButton, ShowInTaskbar, FixedBorder), sizes a main window so that its client
-// area below the menu bar has the stored size, and puts the focus on the first tab stop.
+// (MinButton, MaxButton, ShowInTaskbar, FixedBorder; StartUpPosition 0 opens the window at its
+// stored client position, otherwise the window system places it) and on its buttons (Cancel:
+// Escape presses it), sizes a main window so that its client area below the menu bar has the stored
+// size, and puts the focus on the first tab stop.
 void applyDescription(QWidget* window);
 
 // Builds a window from its description.
@@ -58,6 +62,15 @@ void run(QWidget* window, const std::function<void()>& handler);
 template <class Window>
 void bindClick(QAbstractButton* button, Window* window, void (Window::*handler)()) {
     QObject::connect(button, &QAbstractButton::clicked, window, [window, handler] {
+        run(window, [window, handler] { (window->*handler)(); });
+    });
+}
+
+// Binds a key pressed anywhere in the window to a handler of the window.
+template <class Window>
+void bindKey(const QKeySequence& key, Window* window, void (Window::*handler)()) {
+    auto* shortcut = new QShortcut(key, window);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window, handler] {
         run(window, [window, handler] { (window->*handler)(); });
     });
 }

@@ -1,0 +1,158 @@
+// Fixtures for tests that read the registry or the disk: a temporary folder that goes with the
+// test, registry files written into it, and a registry that records every call made to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "runtime/registry.h"
+#include "runtime/registryfile.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+// A new, empty folder under the system's temporary folder, removed with everything in it when
+// the fixture goes, however the test ends.
+class TempFolder {
+public:
+    explicit TempFolder(std::string_view tag = "corvane") {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / (std::string(tag) + "-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                m_path = candidate;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no temporary folder could be made";
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const fs::path& path() const { return m_path; }
+
+    // Writes a file below the folder, making the folders on its way; returns its full path.
+    fs::path write(const fs::path& relative, std::string_view contents) const {
+        const fs::path file = m_path / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        EXPECT_TRUE(out.good()) << file;
+        return file;
+    }
+
+private:
+    fs::path m_path;
+};
+
+// A path as a text value of a registry file writes it.
+inline std::string regQuoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            quoted.push_back('\\');
+        }
+        quoted.push_back(c);
+    }
+    return quoted + '"';
+}
+
+// A file in registry export format with the lines given under the first header.
+inline std::string regFile(std::string_view body) {
+    return "Windows Registry Editor Version 5.00\r\n\r\n" + std::string(body);
+}
+
+// A registry loaded from a file, whose calls are recorded.
+class RecordingRegistry {
+public:
+    explicit RecordingRegistry(const fs::path& file)
+        : m_registry(corvane::registry::loadRegistryFile(file)) {}
+
+    corvane::registry::Functions functions() {
+        using corvane::registry::Key;
+        using corvane::registry::Status;
+        return {
+            [this](Key root, const char* subKey, std::uint32_t options, std::uint32_t access,
+                   Key* result) {
+                opened.emplace_back(subKey);
+                accessAsked.push_back(access);
+                const Status status =
+                    m_registry.regOpenKeyEx(root, subKey, options, access, result);
+                if (status == corvane::registry::kSuccess) {
+                    handles.push_back(*result);
+                }
+                return status;
+            },
+            [this](Key key, const char* valueName, std::uint32_t* reserved, std::uint32_t* type,
+                   unsigned char* data, std::uint32_t* byteCount) {
+                queried.emplace_back(valueName);
+                return m_registry.regQueryValueEx(key, valueName, reserved, type, data, byteCount);
+            },
+            [this](Key key) {
+                closed.push_back(key);
+                return m_registry.regCloseKey(key);
+            },
+        };
+    }
+
+    // What was asked, in order.
+    std::vector<std::string> opened;
+    std::vector<std::uint32_t> accessAsked;
+    std::vector<std::string> queried;
+    // Handles that opens gave, and handles that closes were called with.
+    std::vector<corvane::registry::Key> handles;
+    std::vector<corvane::registry::Key> closed;
+
+private:
+    corvane::registry::RegistryFile m_registry;
+};
+
+// Sets an environment variable for the life of the fixture; the earlier value comes back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const char* value) : m_name(std::move(name)) {
+        if (const char* old = std::getenv(m_name.c_str()); old != nullptr) {
+            m_old = old;
+            m_hadValue = true;
+        }
+        set(value);
+    }
+    ~ScopedEnvironment() { set(m_hadValue ? m_old.c_str() : nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void set(const char* value) const {
+#ifdef _WIN32
+        _putenv_s(m_name.c_str(), value != nullptr ? value : "");
+#else
+        if (value != nullptr) {
+            setenv(m_name.c_str(), value, 1);
+        } else {
+            unsetenv(m_name.c_str());
+        }
+#endif
+    }
+
+    std::string m_name;
+    std::string m_old;
+    bool m_hadValue = false;
+};
+
+}  // namespace testing_support
