@@ -23,7 +23,7 @@ need_packages() {
 }
 
 # What the program and its tests need to build.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core python3)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev libgl-dev libgtest-dev fonts-dejavu-core python3)
 
 # What scripts/check-install needs: the desktop validators, dpkg-shlibdeps for the package's
 # dependencies, and a resource compiler for the Windows version block.
