@@ -49,12 +49,10 @@ void applyDescription(QWidget* window) {
     if (maxButton) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
-    // Changing the flags forgets where the description put the window.
-    const QPoint storedPosition = window->geometry().topLeft();
     window->setWindowFlags(flags);
-    if (const QVariant startUp = window->property("StartUpPosition");
-        startUp.isValid() && startUp.toInt() == 0) {
-        window->setGeometry(QRect(storedPosition, window->size()));
+    // The description's own geometry keeps only the size of a window.
+    if (const QVariant startUp = window->property("StartUpPosition"); startUp.isValid()) {
+        window->setGeometry(QRect(startUp.toPoint(), window->size()));
     }
 
     // The stored size is the client area; a menu bar comes on top of it.

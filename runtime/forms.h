@@ -42,9 +42,9 @@ T check(corvane::Outcome<T> outcome) {
 }
 
 // Applies the window settings that the description keeps as dynamic properties on the window
-// (MinButton, MaxButton, ShowInTaskbar, FixedBorder; StartUpPosition 0 opens the window at its
-// stored client position, otherwise the window system places it) and on its buttons (Cancel:
-// Escape presses it), sizes a main window so that its client area below the menu bar has the stored
+// (MinButton, MaxButton, ShowInTaskbar, FixedBorder; StartUpPosition, where the client area
+// opens, or else the window system places the window) and on its buttons (Cancel: Escape presses
+// it), sizes a main window so that its client area below the menu bar has the stored
 // size, and puts the focus on the first tab stop.
 void applyDescription(QWidget* window);
 

@@ -1,0 +1,492 @@
+#include "about/frmabout.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "guitest.h"
+#include "runtime/filelookup.h"
+#include "runtime/forms.h"
+#include "runtime/programstart.h"
+#include "tests/casename.h"
+#include "tests/registrytesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RecordingRegistry;
+using testing_support::regFile;
+using testing_support::regQuoted;
+using testing_support::TempFolder;
+
+const QString kUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
+const QString kDescription = QStringLiteral(
+    "A useful program that calculates the speed, time taken, distance an object has travelled "
+    "using only two. For example: A bus was travelling at 60 Mph. How far did it go in 7 hours? "
+    "Bellomir Convert works all that out too.");
+
+// The texts that Form_Load writes, as they stand at one moment.
+struct LoadedTexts {
+    QString caption;
+    QString title;
+    QString version;
+
+    friend bool operator==(const LoadedTexts&, const LoadedTexts&) = default;
+};
+
+void PrintTo(const LoadedTexts& t, std::ostream* os) {
+    *os << '{' << t.caption.toStdString() << " | " << t.title.toStdString() << " | "
+        << t.version.toStdString() << '}';
+}
+
+LoadedTexts textsOf(const QWidget& about) {
+    return {about.windowTitle(), about.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+            about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text()};
+}
+
+const LoadedTexts kLoaded{QStringLiteral("About Corvane Calculator"),
+                          QStringLiteral("Corvane Calculator"), QStringLiteral("Version 1.0.0")};
+
+void makeExecutable(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_exec | fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// ---- The window on its own, over a registry file and a program start that records ----------
+
+class AboutWindow : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        // tools/ holds the tool, plain/ a tool that may not be run, prog/ another program.
+        makeExecutable(folder.write("tools/MSINFO32.EXE", "#!/bin/sh\n"));
+        folder.write("plain/MSINFO32.EXE", "#!/bin/sh\n");
+        makeExecutable(folder.write("prog/run", "#!/bin/sh\n"));
+        load("");
+    }
+
+    void TearDown() override {
+        window.reset();
+        GuiTest::TearDown();
+    }
+
+    // Loads a new window whose registry holds the given lines, with "{tmp}" standing for the
+    // test's folder; each start is recorded and fails, as the run time's would, unless the path
+    // names a file that may be run.
+    void load(const std::string& registryLines) {
+        window.reset();
+        std::string lines = registryLines;
+        const std::string quoted = regQuoted(folder.path().string());
+        const std::string tmp = quoted.substr(1, quoted.size() - 2);
+        for (auto at = lines.find("{tmp}"); at != std::string::npos; at = lines.find("{tmp}")) {
+            lines.replace(at, 5, tmp);
+        }
+        registry.emplace(folder.write("test.reg", regFile(lines)));
+        load(frmAbout::Outside{registry->functions(), corvane::fileLookup,
+                               [this](std::string_view path) { recordStart(path); }});
+    }
+
+    void load(frmAbout::Outside outside) {
+        window = std::make_unique<frmAbout>(std::move(outside));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void recordStart(std::string_view path) {
+        started.emplace_back(path);
+        const std::optional<fs::path> file = corvane::pathFromText(path);
+        std::error_code error;
+        if (!file.has_value() || !fs::is_regular_file(*file, error) ||
+            (fs::status(*file, error).permissions() & fs::perms::owner_exec) == fs::perms::none) {
+            throw forms::Error("cannot be started");
+        }
+    }
+
+    [[nodiscard]] std::string inFolder(const std::string& path) const {
+        return folder.path().string() + path;
+    }
+
+    QPushButton* button(const char* name) { return child<QPushButton>(window.get(), name); }
+
+    TempFolder folder;
+    std::optional<RecordingRegistry> registry;
+    std::vector<std::string> started;
+    std::unique_ptr<frmAbout> window;
+};
+
+TEST_F(AboutWindow, LoadSetsCaptionVersionAndTitleAndKeepsTheStoredTexts) {
+    EXPECT_EQ(textsOf(*window), kLoaded);
+    EXPECT_EQ(child<QLabel>(window.get(), "lblDescription")->text(), kDescription);
+    EXPECT_EQ(child<QLabel>(window.get(), "lblDisclaimer")->text(), QString());
+    EXPECT_EQ(button("cmdOK")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(button("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
+}
+
+TEST_F(AboutWindow, IsAFixedDialogAtItsStoredPlaceWithoutMinMaxOrTaskbarEntry) {
+    EXPECT_EQ(window->geometry(), QRect(156, 129, 382, 237));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog) << "a dialog has no taskbar entry";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(AboutWindow, ShowsItsPictureInsideTheBorderAndTheEtchedRuleInItsColours) {
+    auto* picture = child<QLabel>(window.get(), "picIcon");
+    EXPECT_EQ(picture->pixmap().size(), QSize(31, 29));
+    EXPECT_EQ(picture->contentsRect().size(), QSize(31, 29));
+
+    const QImage shot = window->grab().toImage();
+    for (const int x : {8, 200, 375}) {
+        EXPECT_EQ(shot.pixelColor(x, 163), QColor(128, 128, 128)) << x;
+        EXPECT_EQ(shot.pixelColor(x, 164), QColor(255, 255, 255)) << x;
+        EXPECT_EQ(shot.pixelColor(x, 165), QColor(255, 255, 255)) << x;
+    }
+    EXPECT_NE(shot.pixelColor(6, 164), QColor(255, 255, 255)) << "the white line starts later";
+}
+
+// At the program's font every caption fits its control, the wrapped ones included.
+TEST_F(AboutWindow, EveryCaptionFitsItsControl) {
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const QRect room = label->contentsRect();
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+        EXPECT_TRUE(room.contains(needed)) << label->objectName().toStdString();
+    }
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        const int needed = QFontMetrics(b->font()).horizontalAdvance(b->text().remove('&'));
+        EXPECT_LE(needed, room.width()) << b->objectName().toStdString();
+    }
+}
+
+TEST_F(AboutWindow, FocusStartsOnOkAndCyclesThroughThePictureAndSystemInfo) {
+    const char* order[] = {"cmdOK", "picIcon", "cmdSysInfo", "cmdOK"};
+    EXPECT_EQ(focusAfterTabs(window.get(), 0)->objectName(), QString::fromLatin1(order[0]));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(focusAfterTabs(window.get(), 1)->objectName(), QString::fromLatin1(order[i]));
+    }
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    int tabsFirst;  // from OK
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class AboutKeys : public AboutWindow, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(AboutKeys, PressOkWhichUnloadsTheWindow) {
+    QSignalSpy okClicks(button("cmdOK"), &QPushButton::clicked);
+    QWidget* focus = focusAfterTabs(window.get(), GetParam().tabsFirst);
+    QTest::keyClick(focus, GetParam().key);
+    EXPECT_EQ(okClicks.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(started.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys,
+                         testing::Values(KeyCase{"ReturnOnOk", Qt::Key_Return, 0},
+                                         KeyCase{"EnterOnThePicture", Qt::Key_Enter, 1},
+                                         KeyCase{"EscapeOnOk", Qt::Key_Escape, 0},
+                                         KeyCase{"EscapeOnSystemInfo", Qt::Key_Escape, 2}),
+                         CaseName{});
+
+TEST_F(AboutWindow, OkUnloadsTheWindow) {
+    click(button("cmdOK"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+// ---- System Info ---------------------------------------------------------------------------
+
+struct LaunchCase {
+    const char* name;
+    const char* registryLines;         // "{tmp}" is the test's folder
+    std::vector<std::string> started;  // paths below the test's folder, or "" for an empty path
+    bool unavailable;
+    bool secondValueRead;
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemInfo : public AboutWindow, public testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(SystemInfo, StartsTheToolOrSaysItIsUnavailableAndTheWindowStaysAsItWas) {
+    const LaunchCase& c = GetParam();
+    load(c.registryLines);
+    click(button("cmdSysInfo"));
+
+    std::vector<std::string> expected;
+    for (const std::string& path : c.started) {
+        expected.push_back(path.empty() ? path : inFolder(path));
+    }
+    EXPECT_EQ(started, expected);
+    EXPECT_EQ(takeMessages(), c.unavailable ? QStringList{kUnavailable} : QStringList{});
+    EXPECT_EQ(registry->opened.size(), c.secondValueRead ? 2U : 1U);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(textsOf(*window), kLoaded);
+}
+
+const char* const kPathKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemInfo,
+    testing::Values(LaunchCase{"PathValueStartedAtOnce",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                               "\"PATH\"=\"{tmp}/prog/run\"\n",
+                               {"/prog/run"},
+                               false,
+                               false},
+                    LaunchCase{"FolderValueStartsTheToolInIt",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n"
+                               "\"MSINFO\"=\"{tmp}/tools\"\n",
+                               {"/tools\\MSINFO32.EXE"},
+                               false,
+                               true},
+                    LaunchCase{"NoRegistryValues", "", {}, true, true},
+                    LaunchCase{"FolderWithoutTheTool",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n"
+                               "\"MSINFO\"=\"{tmp}/prog\"\n",
+                               {},
+                               true,
+                               true},
+                    LaunchCase{"PathValueNamesNoFile",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                               "\"PATH\"=\"{tmp}/none\"\n"
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n"
+                               "\"MSINFO\"=\"{tmp}/tools\"\n",
+                               {"/none"},
+                               true,
+                               false},
+                    LaunchCase{"EmptyPathValue",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                               "\"PATH\"=\"\"\n",
+                               {""},
+                               true,
+                               false},
+                    LaunchCase{"ToolFoundButNotStartable",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n"
+                               "\"MSINFO\"=\"{tmp}/plain\"\n",
+                               {"/plain\\MSINFO32.EXE"},
+                               true,
+                               true},
+                    LaunchCase{"ReaderErrorInTheFirstLookup",
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                               "\"PATH\"=hex(1):\n",
+                               {},
+                               true,
+                               false}),
+    CaseName{});
+
+TEST_F(AboutWindow, TwoPressesStartTwoCopies) {
+    load(std::string(kPathKey) + "\"PATH\"=\"{tmp}/prog/run\"\n");
+    click(button("cmdSysInfo"));
+    click(button("cmdSysInfo"));
+    EXPECT_EQ(started, (std::vector<std::string>{inFolder("/prog/run"), inFolder("/prog/run")}));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(registry->closed.size(), 2U) << "each press reads the registry afresh";
+}
+
+TEST_F(AboutWindow, ARegistryThatCannotBeBoundSaysItIsUnavailable) {
+    const auto unbound = [](auto...) -> corvane::registry::Status {
+        throw corvane::registry::RegistryError("cannot bind");
+    };
+    load(frmAbout::Outside{{unbound, unbound, unbound},
+                           corvane::fileLookup,
+                           [this](std::string_view path) { recordStart(path); }});
+    click(button("cmdSysInfo"));
+    EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// The real program start, from a folder whose name holds a blank and a ';': a shell would split
+// the path there, so a run that reports its own full path and no arguments had none.
+TEST_F(AboutWindow, SystemInfoReallyStartsTheProgramThatTheRegistryNames) {
+    const fs::path log = folder.path() / "ran.log";
+    const fs::path program =
+        folder.write("tool dir; x/run me",
+                     "#!/bin/sh\nprintf '%s|%s\\n' \"$0\" \"$#\" >> '" + log.string() + "'\n");
+    makeExecutable(program);
+    registry.emplace(folder.write(
+        "real.reg", regFile(std::string(kPathKey) + "\"PATH\"=" + regQuoted(program.string()))));
+    load(frmAbout::Outside{registry->functions(), corvane::fileLookup, forms::startProgram});
+
+    click(button("cmdSysInfo"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    const auto logText = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int waited = 0; waited < 5000 && logText().empty(); waited += 20) {
+        QTest::qWait(20);
+    }
+    QTest::qWait(200);  // time enough for a second run to show
+    EXPECT_EQ(logText(), program.string() + "|0\n");
+}
+
+struct StartCase {
+    const char* name;
+    const char* path;  // "{tmp}" is the test's folder
+    const char* message;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramStartFailure : public testing::TestWithParam<StartCase> {};
+
+TEST_P(ProgramStartFailure, IsAnErrorInWords) {
+    const TempFolder folder;
+    folder.write("plain", "#!/bin/sh\n");
+    std::string path = GetParam().path;
+    if (path.starts_with("{tmp}")) {
+        path.replace(0, 5, folder.path().string());
+    }
+    std::string message = GetParam().message;
+    if (auto at = message.find("{path}"); at != std::string::npos) {
+        message.replace(at, 6, path);
+    }
+    try {
+        forms::startProgram(path);
+        ADD_FAILURE() << "started";
+    } catch (const forms::Error& error) {
+        EXPECT_EQ(std::string(error.what()), message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramStartFailure,
+    testing::Values(
+        StartCase{"Empty", "", "No program was named to start."},
+        StartCase{"Relative", "prog/run", "The program \"{path}\" is not named by a full path."},
+        StartCase{"Missing", "{tmp}/none", "The program \"{path}\" cannot be started."},
+        StartCase{"NotExecutable", "{tmp}/plain", "The program \"{path}\" cannot be started."},
+        StartCase{"AFolder", "{tmp}", "The program \"{path}\" cannot be started."}),
+    CaseName{});
+
+// ---- From the main window ------------------------------------------------------------------
+
+// Presses F1 in the main window. When the About window that it opens is shown, its texts at
+// that moment are recorded and `whileOpen` runs in its modal loop; the window is closed after,
+// if `whileOpen` left it open.
+class AboutFromMainWindow : public GuiTest {
+protected:
+    struct Seen {
+        LoadedTexts texts;
+        bool modal = false;
+        bool overMainWindow = false;
+    };
+
+    std::optional<Seen> pressF1(const std::function<void(frmAbout&)>& whileOpen = {}) {
+        std::optional<Seen> seen;
+        ShowWatcher watcher([&](frmAbout& about) {
+            if (seen.has_value()) {
+                return;
+            }
+            seen = Seen{textsOf(about), false, about.parentWidget() == &mainWindow()};
+            QTimer::singleShot(0, &about, [&seen, &about, whileOpen] {
+                seen->modal = QApplication::activeModalWidget() == &about;
+                if (whileOpen) {
+                    whileOpen(about);
+                }
+                if (about.isVisible()) {
+                    about.close();
+                }
+            });
+        });
+        mainWindow().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+        QTest::keyClick(&mainWindow(), Qt::Key_F1);
+        return seen;
+    }
+
+    class ShowWatcher : public QObject {
+    public:
+        explicit ShowWatcher(std::function<void(frmAbout&)> onShow) : m_onShow(std::move(onShow)) {
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        ~ShowWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+        ShowWatcher(const ShowWatcher&) = delete;
+        ShowWatcher& operator=(const ShowWatcher&) = delete;
+
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                if (auto* about = qobject_cast<frmAbout*>(object); about != nullptr) {
+                    m_onShow(*about);
+                }
+            }
+            return false;
+        }
+
+    private:
+        std::function<void(frmAbout&)> m_onShow;
+    };
+};
+
+TEST_F(AboutFromMainWindow, F1OpensItModalOverTheMainWindowWithItsTextsLoaded) {
+    const QString mainCaption = mainWindow().windowTitle();
+    const std::optional<Seen> seen = pressF1();
+    ASSERT_TRUE(seen.has_value()) << "no About window was shown";
+    EXPECT_EQ(seen->texts, kLoaded) << "the texts are set before the window shows";
+    EXPECT_TRUE(seen->modal);
+    EXPECT_TRUE(seen->overMainWindow);
+    EXPECT_TRUE(visibleWindows<frmAbout>().isEmpty());
+    EXPECT_EQ(mainWindow().windowTitle(), mainCaption);
+}
+
+// Restores the application's title even when an assertion fails.
+class ScopedTitle {
+public:
+    explicit ScopedTitle(const QString& title) { QCoreApplication::setApplicationName(title); }
+    ~ScopedTitle() { QCoreApplication::setApplicationName(m_saved); }
+    ScopedTitle(const ScopedTitle&) = delete;
+    ScopedTitle& operator=(const ScopedTitle&) = delete;
+
+private:
+    QString m_saved = QCoreApplication::applicationName();
+};
+
+TEST_F(AboutFromMainWindow, EachLoadSetsTheTextsAfreshFromTheApplicationObject) {
+    ASSERT_EQ(pressF1().value_or(Seen{}).texts, kLoaded);
+    {
+        const ScopedTitle title(QStringLiteral("T"));
+        EXPECT_EQ(pressF1().value_or(Seen{}).texts,
+                  (LoadedTexts{QStringLiteral("About T"), QStringLiteral("T"),
+                               QStringLiteral("Version 1.0.0")}));
+    }
+    EXPECT_EQ(pressF1().value_or(Seen{}).texts, kLoaded);
+}
+
+// The tests run with no registry file, so the program's own registry is empty.
+TEST_F(AboutFromMainWindow, SystemInfoWithoutTheToolSaysSoAndLeavesTheWindowOpen) {
+    std::optional<bool> stillOpen;
+    pressF1([&](frmAbout& about) {
+        click(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")));
+        stillOpen = about.isVisible() && textsOf(about) == kLoaded;
+    });
+    EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
+    EXPECT_EQ(stillOpen, true);
+}
+
+}  // namespace
