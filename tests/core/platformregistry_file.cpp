@@ -1,0 +1,52 @@
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "runtime/registryfile.h"
+#include "tests/core/platformregistry.h"
+#include "tests/registrytesting.h"
+
+namespace {
+
+std::string hexText(unsigned value, std::size_t width) {
+    std::string digits(8, '0');
+    char* const end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
+    std::string text(digits.data(), end);
+    return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
+}
+
+}  // namespace
+
+struct PlatformRegistry::Store {
+    testing_support::TempFolder folder{"corvane-registry"};
+    // The key's value lines, every value written byte for byte: "name"=hex(type):01,02,...
+    std::string valueLines;
+    corvane::registry::RegistryFile registry;
+};
+
+PlatformRegistry::PlatformRegistry()
+    : m_keyPath("SOFTWARE\\Corvane Calculator Tests\\Fixture"),
+      m_store(std::make_unique<Store>()) {}
+
+PlatformRegistry::~PlatformRegistry() = default;
+
+void PlatformRegistry::setValue(const std::string& name, std::uint32_t type,
+                                const std::string& data) {
+    std::string line = testing_support::regQuoted(name) + "=hex(" + hexText(type, 1) + "):";
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (i > 0) {
+            line += i % 24 == 0 ? ",\\\r\n  " : ",";
+        }
+        line += hexText(static_cast<unsigned char>(data[i]), 2);
+    }
+    m_store->valueLines += line + "\r\n";
+}
+
+corvane::registry::Functions PlatformRegistry::functions() {
+    const auto file = m_store->folder.write(
+        "fixture.reg", testing_support::regFile("[HKEY_LOCAL_MACHINE\\" + m_keyPath + "]\r\n" +
+                                                m_store->valueLines));
+    m_store->registry = corvane::registry::loadRegistryFile(file);
+    return m_store->registry.functions();
+}
