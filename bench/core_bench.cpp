@@ -4,6 +4,7 @@
 // ratio of ours to the baseline.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -51,14 +52,10 @@ const std::vector<Texts> kPairs = {
 
 double cRead(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-struct CText {
-    char text[32];
-};
-
-CText cWrite(double value) {
-    CText out{};
-    std::snprintf(out.text, sizeof out.text, "%.15G", value);
-    return out;
+std::array<char, 32> cWrite(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.15G", value);
+    return text;
 }
 
 template <class Input, class Operation>

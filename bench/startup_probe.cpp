@@ -12,14 +12,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,10 +28,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -60,7 +60,12 @@ Options parseOptions(int argc, char** argv) {
     Options options;
     int i = 1;
     for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
-        const int value = std::atoi(argv[i + 1]);
+        const std::string_view text = argv[i + 1];
+        int value = -1;
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ptr !=
+            text.data() + text.size()) {
+            usage();
+        }
         if (std::strcmp(argv[i], "--runs") == 0 && value > 0) {
             options.runs = value;
         } else if (std::strcmp(argv[i], "--settle") == 0 && value >= 0) {

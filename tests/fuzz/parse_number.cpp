@@ -30,7 +30,7 @@ std::string_view withoutBlanks(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(static_cast<const char*>(static_cast<const void*>(data)), size);
     for (const char separator : {'.', ','}) {
         const std::optional<double> value = corvane::parseNumber(text, {separator});
         if (!value) {

@@ -4,9 +4,11 @@
 // at most 1024 bytes, or fails with an empty text, or raises the registry's error for a value
 // with no data.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "about/getkeyvalue.h"
@@ -19,10 +21,10 @@ namespace {
 
 void readAsTheAboutWindowDoes(corvane::registry::RegistryFile& file, std::string_view input) {
     const corvane::registry::Functions functions = file.functions();
-    const std::pair<const char*, const char*> lookups[] = {
-        {"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"},
-        {"SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"},
-    };
+    const std::array<std::pair<const char*, const char*>, 2> lookups = {{
+        {R"(SOFTWARE\Microsoft\Shared Tools\MSINFO)", "PATH"},
+        {R"(SOFTWARE\Microsoft\Shared Tools Location)", "MSINFO"},
+    }};
     for (const auto& [key, name] : lookups) {
         std::string text = "as passed";
         try {
@@ -42,7 +44,7 @@ void readAsTheAboutWindowDoes(corvane::registry::RegistryFile& file, std::string
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text(static_cast<const char*>(static_cast<const void*>(data)), size);
     auto result = corvane::registry::parseRegistryFile(text);
     if (const auto* error = std::get_if<corvane::registry::FileError>(&result)) {
         const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
