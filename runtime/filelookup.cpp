@@ -3,7 +3,33 @@
 #include <algorithm>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace corvane {
+namespace {
+
+// A normal file: no folder and, on Windows, neither a hidden nor a system file, which a lookup
+// for normal files leaves out there. Windows is asked with the text as it stands, in the ANSI
+// code page of the program's texts; GetFileAttributesA takes no wildcards from it.
+bool isNormalFile([[maybe_unused]] const std::filesystem::path& file,
+                  [[maybe_unused]] std::string_view text) {
+#ifdef _WIN32
+    constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+    const DWORD attributes = GetFileAttributesA(std::string(text).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotNormal) == 0;
+#else
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+#endif
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> pathFromText(std::string_view text) {
     std::string native(text);
@@ -23,8 +49,7 @@ std::string fileLookup(std::string_view path) {
     if (!file.has_value()) {
         return {};
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) {
+    if (!isNormalFile(*file, path)) {
         return {};
     }
     return file->filename().string();

@@ -8,6 +8,7 @@
 
 #include "runtime/filelookup.h"
 #include "runtime/forms.h"
+#include "runtime/processstart.h"
 
 namespace forms {
 
@@ -18,9 +19,17 @@ void startProgram(std::string_view path) {
         throw Error(text.empty() ? "No program was named to start."
                                  : "The program \"" + text + "\" is not named by a full path.");
     }
+#ifdef _WIN32
+    // Windows' own form: the path's ANSI bytes, as the registry gave them, name the program
+    // file, which starts in a normal window.
+    const bool started = corvane::startProcess(text) == 0;
+#else
     // The static form with an argument list runs the file itself; only the command-line forms of
     // QProcess would split the path.
-    if (!QProcess::startDetached(QString::fromStdString(program->string()), QStringList{})) {
+    const bool started =
+        QProcess::startDetached(QString::fromStdString(program->string()), QStringList{});
+#endif
+    if (!started) {
         throw Error("The program \"" + text + "\" cannot be started.");
     }
 }

@@ -1,0 +1,54 @@
+// The file lookup's Windows form: normal files only, by the exact path.
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "runtime/filelookup.h"
+#include "tests/casename.h"
+#include "tests/registrytesting.h"
+
+namespace {
+
+struct AttributeCase {
+    const char* name;
+    DWORD attributes;
+    // The file's name when the lookup finds it, otherwise empty.
+    bool found;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
+
+class FileLookupAttributes : public testing::TestWithParam<AttributeCase> {};
+
+TEST_P(FileLookupAttributes, FindsNormalFilesOnly) {
+    const testing_support::TempFolder folder;
+    const std::string file = folder.write("MSINFO32.EXE", "x").string();
+    ASSERT_NE(SetFileAttributesA(file.c_str(), GetParam().attributes), 0);
+    EXPECT_EQ(corvane::fileLookup(file), GetParam().found ? "MSINFO32.EXE" : "");
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FileLookupAttributes,
+                         testing::Values(AttributeCase{"Normal", FILE_ATTRIBUTE_NORMAL, true},
+                                         AttributeCase{"ReadOnly", FILE_ATTRIBUTE_READONLY, true},
+                                         AttributeCase{"Archive", FILE_ATTRIBUTE_ARCHIVE, true},
+                                         AttributeCase{"Hidden", FILE_ATTRIBUTE_HIDDEN, false},
+                                         AttributeCase{"System", FILE_ATTRIBUTE_SYSTEM, false}),
+                         CaseName{});
+
+TEST(FileLookupPath, IsExact) {
+    const testing_support::TempFolder folder;
+    const std::string root = folder.path().string();
+    folder.write("Caf\xE9 tools\\MSINFO32.EXE", "x");
+    EXPECT_EQ(corvane::fileLookup(root + "\\Caf\xE9 tools\\MSINFO32.EXE"), "MSINFO32.EXE");
+    EXPECT_EQ(corvane::fileLookup(root + "\\Caf\xE9 tools\\MS*.EXE"), "") << "no wildcards";
+    EXPECT_EQ(corvane::fileLookup(root + "\\Caf\xE9 tools\\MSINFO32.EX?"), "") << "no wildcards";
+    EXPECT_EQ(corvane::fileLookup(root + "\\Caf\xE9 tools"), "") << "a folder is no file";
+}
+
+}  // namespace
