@@ -1,6 +1,9 @@
 #include "about/getkeyvalue.h"
 
 #include <array>
+#include <cstddef>
+#include <ranges>
+#include <string_view>
 
 namespace corvane {
 namespace {
@@ -8,12 +11,11 @@ namespace {
 constexpr std::uint32_t kBufferSize = 1024;
 
 // Two hex digits per byte, from the last byte to the first.
-std::string numberText(const std::string& bytes) {
-    static constexpr std::array<char, 16> kDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                     '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+std::string numberText(std::string_view bytes) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text = "&h";
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-        const auto value = static_cast<unsigned char>(*byte);
+    for (const char byte : std::views::reverse(bytes)) {
+        const auto value = static_cast<unsigned char>(byte);
         text.push_back(kDigits[value >> 4U]);
         text.push_back(kDigits[value & 0x0FU]);
     }
@@ -34,6 +36,8 @@ public:
     }
     KeyCloser(const KeyCloser&) = delete;
     KeyCloser& operator=(const KeyCloser&) = delete;
+    KeyCloser(KeyCloser&&) = delete;
+    KeyCloser& operator=(KeyCloser&&) = delete;
 
 private:
     const registry::Functions& m_registry;
@@ -57,10 +61,9 @@ std::int16_t GetKeyValue(const registry::Functions& registry, registry::Key KeyR
         return kFalse;
     }
 
-    std::string data(kBufferSize, '\0');
+    std::array<unsigned char, kBufferSize> buffer{};
     std::uint32_t byteCount = kBufferSize;
-    if (registry.regQueryValueEx(key, SubKeyRef.c_str(), nullptr, &type,
-                                 reinterpret_cast<unsigned char*>(data.data()),
+    if (registry.regQueryValueEx(key, SubKeyRef.c_str(), nullptr, &type, buffer.data(),
                                  &byteCount) != registry::kSuccess) {
         KeyVal.clear();
         return kFalse;
@@ -77,7 +80,8 @@ std::int16_t GetKeyValue(const registry::Functions& registry, registry::Key KeyR
     }
 
     // Only the last byte is looked at, whatever the type, so at most one NUL goes.
-    data.resize(data[byteCount - 1] == '\0' ? byteCount - 1 : byteCount);
+    const std::size_t kept = buffer.at(byteCount - 1) == 0 ? byteCount - 1 : byteCount;
+    const std::string data(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kept));
     if (type == registry::kRegSz) {
         KeyVal = data;
     } else if (type == registry::kRegDword) {

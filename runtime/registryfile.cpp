@@ -42,7 +42,7 @@ std::optional<std::string> joinPath(const std::string& parent, std::string_view 
 
 std::string numberText(std::size_t number) {
     std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     return {digits.data(), end};
 }
 
@@ -158,7 +158,9 @@ public:
         return std::move(m_registry);
     }
 
-    [[nodiscard]] std::size_t line() const { return std::max<std::size_t>(m_lines.number(), 1); }
+    [[nodiscard]] std::size_t lineNumber() const {
+        return std::max<std::size_t>(m_lines.number(), 1);
+    }
 
 private:
     void header() {
@@ -339,7 +341,8 @@ private:
 };
 
 struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    // Only read from, so closing cannot lose anything.
+    void operator()(std::FILE* file) const { static_cast<void>(std::fclose(file)); }
 };
 
 }  // namespace
@@ -462,7 +465,7 @@ std::variant<RegistryFile, FileError> parseRegistryFile(std::string_view text) {
     try {
         return parser.parse();
     } catch (const ParseFailure& failure) {
-        return FileError{parser.line(), failure.message};
+        return FileError{parser.lineNumber(), failure.message};
     }
 }
 

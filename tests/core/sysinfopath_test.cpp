@@ -197,6 +197,10 @@ TEST(FileLookup, FindsOnlyAFileAtAnAbsolutePathAndTakesBackslashesAsSeparators) 
             std::filesystem::current_path(folder);
         }
         ~InFolder() { std::filesystem::current_path(saved); }
+        InFolder(const InFolder&) = delete;
+        InFolder& operator=(const InFolder&) = delete;
+        InFolder(InFolder&&) = delete;
+        InFolder& operator=(InFolder&&) = delete;
     } const cwd(folder.path());
     EXPECT_EQ(corvane::fileLookup("a b;c/Tool.exe"), "");
     EXPECT_FALSE(corvane::pathFromText("a b;c\\Tool.exe").has_value());
