@@ -3,6 +3,7 @@
 // sides get the same inputs; the table at the end gives each operation's time per call and the
 // ratio of ours to the baseline.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -85,8 +86,10 @@ void compare(std::vector<std::string>& operations, const std::string& operation,
 // The console output as usual, then one line per operation: ours against the baseline.
 class ComparingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own reporter does.
     explicit ComparingReporter(std::vector<std::string> operations)
-        : m_operations(std::move(operations)) {}
+        : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular),
+          m_operations(std::move(operations)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

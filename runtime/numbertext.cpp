@@ -1,5 +1,6 @@
 #include "runtime/numbertext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -34,17 +35,16 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
 
     // The grammar is checked here rather than left to from_chars, which would accept "inf",
     // "nan" and hex digits after a prefix-less mantissa, and stops early instead of failing.
-    std::string canonical;
-    canonical.reserve(text.size());
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-    if (negative) {
-        canonical.push_back('-');
-    }
+    // from_chars takes no '+' and reads only a point: the text goes to it as it stands, but for a
+    // leading '+', and is copied only when its separator is the locale's other one.
+    const std::string_view number = text.substr(negative ? 0 : i);
+    bool localSeparator = false;
 
     std::size_t mantissaDigits = 0;
     bool seenSeparator = false;
@@ -69,10 +69,9 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
                     ++integerDigits;
                 }
             }
-            canonical.push_back(c);
         } else if (!seenSeparator && (c == '.' || c == format.decimalSeparator)) {
             seenSeparator = true;
-            canonical.push_back('.');
+            localSeparator = c != '.';
         } else {
             break;
         }
@@ -83,17 +82,14 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
 
     std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        canonical.push_back('e');
         ++i;
         bool negativeExponent = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
             negativeExponent = text[i] == '-';
-            canonical.push_back(text[i]);
             ++i;
         }
         std::size_t exponentDigits = 0;
         for (; i < text.size() && isDigit(text[i]); ++i, ++exponentDigits) {
-            canonical.push_back(text[i]);
             if (exponent < kExponentClamp) {
                 exponent = exponent * 10 + (text[i] - '0');
             }
@@ -110,6 +106,12 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
     }
 
     double value = 0.0;
+    std::string pointed;
+    if (localSeparator) {
+        pointed = number;
+        std::replace(pointed.begin(), pointed.end(), format.decimalSeparator, '.');
+    }
+    const std::string_view canonical = localSeparator ? std::string_view(pointed) : number;
     const char* first = canonical.data();
     const char* last = first + canonical.size();
     const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
