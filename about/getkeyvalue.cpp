@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <ranges>
 #include <string_view>
 
 namespace corvane {
@@ -14,8 +13,10 @@ constexpr std::uint32_t kBufferSize = 1024;
 std::string numberText(std::string_view bytes) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text = "&h";
-    for (const char byte : std::views::reverse(bytes)) {
-        const auto value = static_cast<unsigned char>(byte);
+    // Reverse iterators, not std::views::reverse: clang 14, which builds the fuzz targets
+    // against this libstdc++, cannot compile its views.
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
+        const auto value = static_cast<unsigned char>(*byte);
         text.push_back(kDigits[value >> 4U]);
         text.push_back(kDigits[value & 0x0FU]);
     }
