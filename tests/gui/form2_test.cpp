@@ -161,20 +161,9 @@ TEST_F(DistanceWindow, ClosedAndShownAgainKeepsItsTexts) {
     EXPECT_EQ(speed->text(), QStringLiteral("60"));
 }
 
-// Restores the default locale even when an assertion fails.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~ScopedLocale() { QLocale::setDefault(m_saved); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    QLocale m_saved{QLocale()};
-};
-
 TEST_F(DistanceWindow, UsesTheLocaleDecimalCommaAtTheMomentOfTheClick) {
-    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const ScopedSetting<QLocale> german([] { return QLocale(); }, QLocale::setDefault,
+                                        QLocale(QLocale::German, QLocale::Germany));
     calculateWith("60", "0,5");
     EXPECT_EQ(miles->text(), QStringLiteral("30"));
     EXPECT_EQ(km->text(), QStringLiteral("48,28032"));

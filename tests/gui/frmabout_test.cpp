@@ -455,22 +455,12 @@ TEST_F(AboutFromMainWindow, F1OpensItModalOverTheMainWindowWithItsTextsLoaded) {
     EXPECT_EQ(mainWindow().windowTitle(), mainCaption);
 }
 
-// Restores the application's title even when an assertion fails.
-class ScopedTitle {
-public:
-    explicit ScopedTitle(const QString& title) { QCoreApplication::setApplicationName(title); }
-    ~ScopedTitle() { QCoreApplication::setApplicationName(m_saved); }
-    ScopedTitle(const ScopedTitle&) = delete;
-    ScopedTitle& operator=(const ScopedTitle&) = delete;
-
-private:
-    QString m_saved = QCoreApplication::applicationName();
-};
-
 TEST_F(AboutFromMainWindow, EachLoadSetsTheTextsAfreshFromTheApplicationObject) {
     ASSERT_EQ(pressF1().value_or(Seen{}).texts, kLoaded);
     {
-        const ScopedTitle title(QStringLiteral("T"));
+        const ScopedSetting<QString> title(QCoreApplication::applicationName,
+                                           QCoreApplication::setApplicationName,
+                                           QStringLiteral("T"));
         EXPECT_EQ(pressF1().value_or(Seen{}).texts,
                   (LoadedTexts{QStringLiteral("About T"), QStringLiteral("T"),
                                QStringLiteral("Version 1.0.0")}));

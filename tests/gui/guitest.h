@@ -21,6 +21,27 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+// Sets an application-wide value for one test and restores it even when an assertion fails.
+template <class T>
+class ScopedSetting {
+public:
+    using Getter = T (*)();
+    using Setter = void (*)(const T&);
+
+    ScopedSetting(Getter get, Setter set, const T& value) : m_set(set), m_saved(get()) {
+        m_set(value);
+    }
+    ~ScopedSetting() { m_set(m_saved); }
+    ScopedSetting(const ScopedSetting&) = delete;
+    ScopedSetting& operator=(const ScopedSetting&) = delete;
+    ScopedSetting(ScopedSetting&&) = delete;
+    ScopedSetting& operator=(ScopedSetting&&) = delete;
+
+private:
+    Setter m_set;
+    T m_saved;
+};
+
 class GuiTest : public testing::Test {
 protected:
     void SetUp() override;
