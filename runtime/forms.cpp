@@ -17,10 +17,14 @@ bool storedFlag(const QWidget* window, const char* name, bool platformDefault) {
     return value.isValid() ? value.toBool() : platformDefault;
 }
 
-void showError(QWidget* window, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, window);
+// One OK button under the application's title; returns when the user closes it.
+void showMessage(QMessageBox::Icon icon, const QString& prompt, QWidget* parent) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), prompt, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void showError(QWidget* window, const QString& message) {
+    showMessage(QMessageBox::Warning, message, window);
 }
 
 QWidget* firstTabStop(QWidget* window) {
@@ -126,9 +130,7 @@ void calculateInto(QLineEdit* result, TwoTextCalculation calculation, const QLin
 }
 
 void msgBox(const QString& prompt, QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), prompt,
-                    QMessageBox::Ok, parent);
-    box.exec();
+    showMessage(QMessageBox::NoIcon, prompt, parent);
 }
 
 }  // namespace forms

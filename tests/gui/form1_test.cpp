@@ -85,19 +85,14 @@ TEST(MainWindowLifetime, CalculatorWindowsCloseWithTheMainWindow) {
 
 TEST_F(MainWindow, AllFourCalculatorsOpenSideBySideAndCloseOneByOne) {
     const char* buttons[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"};
-    const char* titles[] = {"Form2", "Form3", "Form4", "Form5"};
-    for (const char* button : buttons) {
-        click(child<QPushButton>(&mainWindow(), button));
-    }
+    const char* names[] = {"Form2", "Form3", "Form4", "Form5"};
     QList<QWidget*> calculators;
-    for (const char* title : titles) {
-        for (QWidget* w : visibleWindows<QWidget>()) {
-            if (w->windowTitle() == QString::fromLatin1(title)) {
-                calculators.append(w);
-            }
-        }
+    for (int i = 0; i < 4; ++i) {
+        QWidget* calculator = openFromMainWindow(buttons[i], names[i]);
+        ASSERT_NE(calculator, nullptr) << names[i];
+        calculators.append(calculator);
     }
-    ASSERT_EQ(calculators.size(), 4);
+    EXPECT_EQ(visibleWindows<QWidget>().size(), 5) << "the main window and four calculators";
 
     calculators.front()->close();
     for (QWidget* other : calculators.mid(1)) {

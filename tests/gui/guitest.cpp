@@ -30,6 +30,17 @@ void GuiTest::closeModalBoxes() {
     }
 }
 
+QWidget* GuiTest::openFromMainWindow(const char* button, const char* windowName) {
+    click(child<QPushButton>(m_mainWindow.get(), button));
+    QList<QWidget*> found;
+    for (QWidget* w : visibleWindows<QWidget>()) {
+        if (w->objectName() == QLatin1String(windowName)) {
+            found.append(w);
+        }
+    }
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
 QStringList GuiTest::takeMessages() {
     QStringList messages;
     messages.swap(m_messages);

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class Form1;
+#include "app/form1.h"
 
 // Readable failure output for Qt's strings.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -48,6 +48,10 @@ protected:
     void TearDown() override;
 
     Form1& mainWindow() { return *m_mainWindow; }
+
+    // Clicks a button of the main window and returns the one visible window of that object name
+    // (a window's class name), or null when there is none or more than one.
+    QWidget* openFromMainWindow(const char* button, const char* windowName);
 
     // The texts of the message boxes shown since the last call.
     QStringList takeMessages();

@@ -8,7 +8,6 @@
 
 #include <map>
 
-#include "app/form1.h"
 #include "guitest.h"
 #include "tests/casename.h"
 
@@ -27,16 +26,6 @@ void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 
 class LongPaste : public GuiTest, public testing::WithParamInterface<PasteCase> {
 protected:
-    static QWidget* openWindow(Form1& mainWindow, const char* button, const char* name) {
-        click(child<QPushButton>(&mainWindow, button));
-        for (QWidget* w : visibleWindows<QWidget>()) {
-            if (w->objectName() == QLatin1String(name)) {
-                return w;
-            }
-        }
-        return nullptr;
-    }
-
     static std::map<QString, QString> boxTexts(const QWidget* window) {
         std::map<QString, QString> texts;
         for (const QLineEdit* box : window->findChildren<QLineEdit*>()) {
@@ -56,7 +45,7 @@ protected:
 
 TEST_P(LongPaste, TellsWhichFigureIsNoNumberAndChangesNothingElse) {
     const PasteCase& c = GetParam();
-    QWidget* window = openWindow(mainWindow(), c.openButton, c.window);
+    QWidget* window = openFromMainWindow(c.openButton, c.window);
     ASSERT_NE(window, nullptr);
     // A first calculation fills the results, so that a change to them would show.
     auto* calculate = child<QPushButton>(window, "Command1");

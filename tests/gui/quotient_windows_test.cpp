@@ -6,7 +6,6 @@
 
 #include <array>
 
-#include "app/form1.h"
 #include "guitest.h"
 #include "tests/casename.h"
 
@@ -40,22 +39,7 @@ protected:
         calculate = child<QPushButton>(window, "Command1");
     }
 
-    void open() {
-        click(child<QPushButton>(&mainWindow(), GetParam().openButton));
-        const QList<QWidget*> open = windowsOfClass();
-        window = open.size() == 1 ? open.front() : nullptr;
-    }
-
-    QList<QWidget*> windowsOfClass() const {
-        QList<QWidget*> found;
-        for (QWidget* w : visibleWindows<QWidget>()) {
-            if (QString::fromLatin1(w->metaObject()->className()) ==
-                QString::fromLatin1(GetParam().className)) {
-                found.append(w);
-            }
-        }
-        return found;
-    }
+    void open() { window = openFromMainWindow(GetParam().openButton, GetParam().className); }
 
     void calculateWith(const QString& first, const QString& second) {
         type(dividend, first);
