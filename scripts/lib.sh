@@ -40,8 +40,8 @@ BENCH_PACKAGES=(libbenchmark-dev libx11-dev xvfb xfonts-base x11-apps)
 # for Windows, and Wine to run the result.
 WINDOWS_TEST_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64)
 
-# Configures and builds one CMake preset.
+# Configures and builds one CMake preset; further arguments go to the build, e.g. --target.
 build_preset() {
     cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1" --parallel "$(nproc)"
+    cmake --build --preset "$1" --parallel "$(nproc)" "${@:2}"
 }
