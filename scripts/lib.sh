@@ -26,8 +26,10 @@ need_packages() {
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev libgl-dev libgtest-dev fonts-dejavu-core python3)
 
 # What scripts/check-install needs: the desktop validators, dpkg-shlibdeps for the package's
-# dependencies, and a resource compiler for the Windows version block.
-INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64)
+# dependencies, readelf for its hardening, man and lexgrog for the manual page, lintian for the
+# package, and a resource compiler for the Windows version block.
+INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev binutils man-db lintian
+    binutils-mingw-w64-x86-64)
 
 # What scripts/fuzz needs: clang with libFuzzer and the sanitizer run-times.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
