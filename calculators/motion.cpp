@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "runtime/floatops.h"
 
@@ -18,18 +19,29 @@ struct Operand {
 
 using Pair = std::pair<double, double>;
 
+Outcome<double> parseOperand(const Operand& operand, NumberFormat format) {
+    const NumberReading reading = readNumber(operand.text, format);
+    if (const double* value = std::get_if<double>(&reading)) {
+        return *value;
+    }
+    if (std::get<NumberError>(reading) == NumberError::OtherSeparator) {
+        return Failure{Cause::OtherSeparator, operand.quantity, format.decimalSeparator};
+    }
+    return Failure{Cause::NotANumber, operand.quantity};
+}
+
 // Converts two texts in the order given, so that the first one that is no number is the one
 // reported; the values come back in the same order.
 Outcome<Pair> parseInOrder(const Operand& first, const Operand& second, NumberFormat format) {
-    const std::optional<double> firstValue = parseNumber(first.text, format);
-    if (!firstValue) {
-        return Failure{Cause::NotANumber, first.quantity};
+    const Outcome<double> firstValue = parseOperand(first, format);
+    if (!firstValue.ok()) {
+        return firstValue.failure();
     }
-    const std::optional<double> secondValue = parseNumber(second.text, format);
-    if (!secondValue) {
-        return Failure{Cause::NotANumber, second.quantity};
+    const Outcome<double> secondValue = parseOperand(second, format);
+    if (!secondValue.ok()) {
+        return secondValue.failure();
     }
-    return Pair{*firstValue, *secondValue};
+    return Pair{firstValue.value(), secondValue.value()};
 }
 
 CalcResult toText(const Outcome<double>& result, NumberFormat format) {

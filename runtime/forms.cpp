@@ -117,8 +117,8 @@ void setText(QLineEdit* box, std::string_view text) {
 
 corvane::NumberFormat numberFormat() {
     const QString separator = QLocale().decimalPoint();
-    // Only a comma is taken from the locale; any other separator would clash with what the
-    // core reads, so the point stays.
+    // The core reads and writes a point or a comma; a locale with any other decimal separator
+    // gets the point.
     return {separator == QStringLiteral(",") ? ',' : '.'};
 }
 

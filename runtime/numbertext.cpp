@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 namespace corvane {
@@ -28,9 +29,7 @@ std::string_view trimBlanks(std::string_view text) {
 // arithmetic on it from overflowing while still telling huge from tiny.
 constexpr std::int64_t kExponentClamp = 1'000'000'000;
 
-}  // namespace
-
-std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
+std::optional<double> parseWithSeparator(std::string_view text, char separator) {
     text = trimBlanks(text);
 
     // The grammar is checked here rather than left to from_chars, which would accept "inf",
@@ -42,9 +41,9 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
         ++i;
     }
     // from_chars takes no '+' and reads only a point: the text goes to it as it stands, but for a
-    // leading '+', and is copied only when its separator is the locale's other one.
+    // leading '+', and is copied only when it holds a comma.
     const std::string_view number = text.substr(negative ? 0 : i);
-    bool localSeparator = false;
+    bool comma = false;
 
     std::size_t mantissaDigits = 0;
     bool seenSeparator = false;
@@ -69,9 +68,9 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
                     ++integerDigits;
                 }
             }
-        } else if (!seenSeparator && (c == '.' || c == format.decimalSeparator)) {
+        } else if (!seenSeparator && c == separator) {
             seenSeparator = true;
-            localSeparator = c != '.';
+            comma = c != '.';
         } else {
             break;
         }
@@ -107,11 +106,11 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
 
     double value = 0.0;
     std::string pointed;
-    if (localSeparator) {
+    if (comma) {
         pointed = number;
-        std::replace(pointed.begin(), pointed.end(), format.decimalSeparator, '.');
+        std::replace(pointed.begin(), pointed.end(), separator, '.');
     }
-    const std::string_view canonical = localSeparator ? std::string_view(pointed) : number;
+    const std::string_view canonical = comma ? std::string_view(pointed) : number;
     const char* first = canonical.data();
     const char* last = first + canonical.size();
     const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
@@ -129,6 +128,37 @@ std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
         return std::nullopt;
     }
     return value;
+}
+
+// Whether a text that is no number holds the other separator in its mantissa and would be a
+// number with each of them dropped, as thousands separators, or each taken for the format's own.
+// Only this path copies the text, so texts that are numbers pay nothing for it.
+bool writtenWithOtherSeparator(std::string_view text, char separator) {
+    const char other = separator == ',' ? '.' : ',';
+    const std::size_t lastOther = text.rfind(other);
+    if (lastOther == std::string_view::npos || lastOther > text.find_first_of("eE")) {
+        return false;
+    }
+    std::string dropped;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(dropped),
+                 [other](char c) { return c != other; });
+    std::string replaced(text);
+    std::replace(replaced.begin(), replaced.end(), other, separator);
+    return parseWithSeparator(dropped, separator) || parseWithSeparator(replaced, separator);
+}
+
+}  // namespace
+
+NumberReading readNumber(std::string_view text, NumberFormat format) {
+    if (const std::optional<double> value = parseWithSeparator(text, format.decimalSeparator)) {
+        return *value;
+    }
+    return writtenWithOtherSeparator(text, format.decimalSeparator) ? NumberError::OtherSeparator
+                                                                    : NumberError::NotANumber;
+}
+
+std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
+    return parseWithSeparator(text, format.decimalSeparator);
 }
 
 std::string formatNumber(double value, NumberFormat format) {

@@ -8,18 +8,35 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace corvane {
 
 struct NumberFormat {
-    // '.' is always accepted when reading; a ',' here is accepted as well, and is the one written.
+    // '.' or ','; the only separator read and written. The other one is never taken for it.
     char decimalSeparator = '.';
 };
 
+// Why a text holds no number.
+enum class NumberError {
+    // No number, nor one in range, however its separators are read.
+    NotANumber,
+    // A number but for the separator: the text holds the other one of '.' and ',' before any
+    // exponent, and reads as a number once each of those is removed, as thousands separators, or
+    // once each is replaced by the format's own. "1.500" and "1.5" under a comma, and "1,500"
+    // under a point, are such texts.
+    OtherSeparator,
+};
+
+using NumberReading = std::variant<double, NumberError>;
+
 // Reads a whole text as a finite double: optional blanks around, an optional sign, digits with at
-// most one decimal separator, and an optional exponent. Anything else is no number, the empty
-// text included. A magnitude beyond the largest double is no number; one below the smallest
-// subnormal becomes zero with its sign.
+// most one decimal separator (the format's, and no grouping), and an optional exponent. Anything
+// else is no number, the empty text included. A magnitude beyond the largest double is no
+// number; one below the smallest subnormal becomes zero with its sign.
+NumberReading readNumber(std::string_view text, NumberFormat format = {});
+
+// The same reading, for callers that need no cause.
 std::optional<double> parseNumber(std::string_view text, NumberFormat format = {});
 
 // Writes a double with at most 15 significant digits and no trailing zeros, in plain notation

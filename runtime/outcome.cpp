@@ -27,6 +27,13 @@ std::string describe(const Failure& failure) {
                        "so the distance in km cannot be worked out.";
             }
             return "The " + nameOf(failure.quantity) + " is not a number.";
+        case Cause::OtherSeparator: {
+            const char separator = failure.decimalSeparator;
+            return "The " + nameOf(failure.quantity) +
+                   " is not a number: write it with a decimal " +
+                   (separator == ',' ? "comma" : "point") +
+                   " and no thousands separators, as in 1500" + separator + "5.";
+        }
         case Cause::InvalidOperation:
             return "Invalid operation: zero divided by zero has no result.";
         case Cause::DivisionByZero:

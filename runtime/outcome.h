@@ -20,6 +20,8 @@ enum class Quantity {
 
 enum class Cause {
     NotANumber,
+    // A number but for its separator: written with the one the locale does not use.
+    OtherSeparator,
     InvalidOperation,
     DivisionByZero,
     Overflow,
@@ -27,8 +29,11 @@ enum class Cause {
 
 struct Failure {
     Cause cause = Cause::NotANumber;
-    // For NotANumber, the text that failed; for DivisionByZero, the divisor. Otherwise unused.
+    // For NotANumber and OtherSeparator, the text that failed; for DivisionByZero, the divisor.
+    // Otherwise unused.
     Quantity quantity = Quantity::Distance;
+    // For OtherSeparator, the locale's decimal separator, the one to write. Otherwise unused.
+    char decimalSeparator = '.';
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };

@@ -51,10 +51,19 @@ const TwoTextOperation timeOp = [](auto a, auto b) { return corvane::CalcTime(a,
 const TwoTextOperation speed = [](auto a, auto b) { return corvane::CalcSpeed(a, b); };
 const TwoTextOperation accel = [](auto a, auto b) { return corvane::CalcAcceleration(a, b); };
 
-const Failure notNumber(Quantity q) { return {Cause::NotANumber, q}; }
+constexpr NumberFormat kComma{','};
+const TwoTextOperation distanceComma = [](auto a, auto b) {
+    return corvane::CalcDistance(a, b, kComma);
+};
+const TwoTextOperation timeComma = [](auto a, auto b) { return corvane::CalcTime(a, b, kComma); };
+
+Failure notNumber(Quantity q) { return {Cause::NotANumber, q}; }
+Failure otherSeparator(Quantity q, char separatorToUse) {
+    return {Cause::OtherSeparator, q, separatorToUse};
+}
 const Failure kInvalid{Cause::InvalidOperation};
 const Failure kOverflow{Cause::Overflow};
-const Failure divByZero(Quantity q) { return {Cause::DivisionByZero, q}; }
+Failure divByZero(Quantity q) { return {Cause::DivisionByZero, q}; }
 
 // CalcDistance(speed, time): the time text is converted first.
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SubnormalOverOne", accel, "1e-310", "1", "1E-310"}),
     CaseName{});
 
+// A text written with the other separator fails with that cause, in the same order of the texts
+// as any other failure, and carries the separator that the user should write.
+INSTANTIATE_TEST_SUITE_P(
+    Separators, Calculation,
+    testing::Values(Case{"CommaDecimalsUnderComma", distanceComma, "1,5", "2", "3"},
+                    Case{"QuotientWrittenWithComma", timeComma, "10", "4", "2,5"},
+                    Case{"PointThousandsUnderComma", distanceComma, "1.500", "1",
+                         otherSeparator(Quantity::Speed, ',')},
+                    Case{"PointTimeReportedBeforeWordSpeed", distanceComma, "fast", "0.5",
+                         otherSeparator(Quantity::Time, ',')},
+                    Case{"WordTimeReportedBeforePointSpeed", distanceComma, "1.5", "long",
+                         notNumber(Quantity::Time)},
+                    Case{"CommaDistanceUnderPoint", timeOp, "1,5", "2",
+                         otherSeparator(Quantity::Distance, '.')},
+                    Case{"CommaThousandsDivisorUnderPoint", speed, "10", "1,000",
+                         otherSeparator(Quantity::Time, '.')}),
+    CaseName{});
+
 struct KmCase {
     const char* name;
     std::string miles;
@@ -157,11 +184,16 @@ TEST(DistanceThenKm, LargestProductShowsMilesButNoKm) {
 }
 
 TEST(DistanceThenKm, CommaLocaleReadsAndWritesComma) {
-    constexpr NumberFormat comma{','};
-    const CalcResult miles = corvane::CalcDistance("60", "0,5", comma);
+    const CalcResult miles = corvane::CalcDistance("60", "0,5", kComma);
     ASSERT_TRUE(miles.ok());
     EXPECT_EQ(miles.value(), "30");
-    EXPECT_EQ(corvane::CalcKm(miles.value(), comma).value(), "48,28032");
+    EXPECT_EQ(corvane::CalcKm(miles.value(), kComma).value(), "48,28032");
+}
+
+// The miles text is the program's own, so whatever keeps it from being read back is told as the
+// read-back failure, not as a hint to the user about how to type.
+TEST(DistanceThenKm, MilesWithTheOtherSeparatorAreNotReadBack) {
+    EXPECT_EQ(corvane::CalcKm("1.5", kComma).failure(), notNumber(Quantity::Miles));
 }
 
 struct MessageCase {
@@ -183,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MessageCase{"TimeNotNumber", notNumber(Quantity::Time), "The time is not a number."},
         MessageCase{"SpeedNotNumber", notNumber(Quantity::Speed), "The speed is not a number."},
+        MessageCase{"SpeedWithPointUnderComma", otherSeparator(Quantity::Speed, ','),
+                    "The speed is not a number: write it with a decimal comma and no thousands "
+                    "separators, as in 1500,5."},
+        MessageCase{"TimeWithCommaUnderPoint", otherSeparator(Quantity::Time, '.'),
+                    "The time is not a number: write it with a decimal point and no thousands "
+                    "separators, as in 1500.5."},
         MessageCase{"MilesNotReadBack", notNumber(Quantity::Miles),
                     "The distance in miles cannot be read back as a number, so the distance in "
                     "km cannot be worked out."},

@@ -6,36 +6,51 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "tests/casename.h"
 
 namespace {
 
 using corvane::formatNumber;
+using corvane::NumberError;
 using corvane::NumberFormat;
+using corvane::NumberReading;
 using corvane::parseNumber;
+using corvane::readNumber;
 
 constexpr NumberFormat kPoint{'.'};
 constexpr NumberFormat kComma{','};
+constexpr NumberError kNotANumber = NumberError::NotANumber;
+constexpr NumberError kOtherSeparator = NumberError::OtherSeparator;
 
 struct ParseCase {
     const char* name;
     std::string text;
     NumberFormat format;
-    std::optional<double> expected;
+    // The value, or why there is none.
+    NumberReading expected;
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseNumber : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseNumber, ReadsWholeTextOrRejectsIt) {
+TEST_P(ParseNumber, ReadsWholeTextOrGivesTheCause) {
     const ParseCase& c = GetParam();
-    const std::optional<double> got = parseNumber(c.text, c.format);
-    ASSERT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.text << '"';
-    if (c.expected) {
-        EXPECT_EQ(*got, *c.expected);
-        EXPECT_EQ(std::signbit(*got), std::signbit(*c.expected));
+    const NumberReading got = readNumber(c.text, c.format);
+    const std::optional<double> plain = parseNumber(c.text, c.format);
+    if (const auto* expected = std::get_if<double>(&c.expected)) {
+        const auto* value = std::get_if<double>(&got);
+        ASSERT_NE(value, nullptr) << '"' << c.text << '"';
+        EXPECT_EQ(*value, *expected);
+        EXPECT_EQ(std::signbit(*value), std::signbit(*expected));
+        EXPECT_EQ(plain, *value);
+    } else {
+        const auto* cause = std::get_if<NumberError>(&got);
+        ASSERT_NE(cause, nullptr) << '"' << c.text << "\" read as " << std::get<double>(got);
+        EXPECT_EQ(*cause, std::get<NumberError>(c.expected));
+        EXPECT_EQ(plain, std::nullopt);
     }
 }
 
@@ -53,8 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BlanksAround", "  42\t ", kPoint, 42.0},
         ParseCase{"Exponent", "1.5E+308", kPoint, 1.5e308},
         ParseCase{"LowerCaseNegativeExponent", "25e-1", kPoint, 2.5},
-        ParseCase{"CommaWhenLocaleUsesIt", "2,5", kComma, 2.5},
-        ParseCase{"PointStillReadWithCommaLocale", "2.5", kComma, 2.5},
         ParseCase{"LargestDouble", "1.7976931348623157e308", kPoint, kMax},
         ParseCase{"SubnormalKeptExactly", "1e-310", kPoint, 1e-310},
         ParseCase{"SmallestSubnormal", "4.9406564584124654e-324", kPoint, kSmallestSubnormal},
@@ -63,25 +76,62 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TinyByPosition", "0." + std::string(400, '0') + "1", kPoint, 0.0},
         ParseCase{"HugeExponentDigitsUnderflow", "1e-99999999999999999999", kPoint, 0.0},
         // No number:
-        ParseCase{"Empty", "", kPoint, std::nullopt},
-        ParseCase{"OnlyBlanks", "   ", kPoint, std::nullopt},
-        ParseCase{"OnlySign", "-", kPoint, std::nullopt},
-        ParseCase{"OnlySeparator", ".", kPoint, std::nullopt},
-        ParseCase{"TwoSeparators", "1.2.3", kPoint, std::nullopt},
-        ParseCase{"DigitGrouping", "1,000", kPoint, std::nullopt},
-        ParseCase{"GroupingWithCommaLocale", "1.000,5", kComma, std::nullopt},
-        ParseCase{"TrailingGarbage", "12abc", kPoint, std::nullopt},
-        ParseCase{"BlankInside", "1 2", kPoint, std::nullopt},
-        ParseCase{"ExponentWithoutDigits", "1e", kPoint, std::nullopt},
-        ParseCase{"ExponentSignWithoutDigits", "1e+", kPoint, std::nullopt},
-        ParseCase{"Infinity", "inf", kPoint, std::nullopt},
-        ParseCase{"NotANumber", "nan", kPoint, std::nullopt},
-        ParseCase{"Hex", "0x10", kPoint, std::nullopt},
-        ParseCase{"DoubleSign", "--1", kPoint, std::nullopt},
-        ParseCase{"BeyondLargestDouble", "1e309", kPoint, std::nullopt},
-        ParseCase{"RoundedLargestDouble", "1.79769313486232E+308", kPoint, std::nullopt},
-        ParseCase{"HugeExponentDigitsOverflow", "1e99999999999999999999", kPoint, std::nullopt},
-        ParseCase{"CommaNotReadWithPointLocale", "2,5", kPoint, std::nullopt}),
+        ParseCase{"Empty", "", kPoint, kNotANumber},
+        ParseCase{"OnlyBlanks", "   ", kPoint, kNotANumber},
+        ParseCase{"OnlySign", "-", kPoint, kNotANumber},
+        ParseCase{"OnlySeparator", ".", kPoint, kNotANumber},
+        ParseCase{"TwoSeparators", "1.2.3", kPoint, kNotANumber},
+        ParseCase{"TrailingGarbage", "12abc", kPoint, kNotANumber},
+        ParseCase{"BlankInside", "1 2", kPoint, kNotANumber},
+        ParseCase{"ExponentWithoutDigits", "1e", kPoint, kNotANumber},
+        ParseCase{"ExponentSignWithoutDigits", "1e+", kPoint, kNotANumber},
+        ParseCase{"Infinity", "inf", kPoint, kNotANumber},
+        ParseCase{"NotANumber", "nan", kPoint, kNotANumber},
+        ParseCase{"Hex", "0x10", kPoint, kNotANumber},
+        ParseCase{"DoubleSign", "--1", kPoint, kNotANumber},
+        ParseCase{"BeyondLargestDouble", "1e309", kPoint, kNotANumber},
+        ParseCase{"RoundedLargestDouble", "1.79769313486232E+308", kPoint, kNotANumber},
+        ParseCase{"HugeExponentDigitsOverflow", "1e99999999999999999999", kPoint, kNotANumber}),
+    CaseName{});
+
+// Each locale's separator and no other: a text written for the other kind of locale is never
+// read as some other figure, and is told apart from a text that is no number at all.
+INSTANTIATE_TEST_SUITE_P(
+    Separators, ParseNumber,
+    testing::Values(
+        ParseCase{"PointDecimalsUnderPoint", "1.5", kPoint, 1.5},
+        ParseCase{"PointDecimalsUnderComma", "1.5", kComma, kOtherSeparator},
+        ParseCase{"CommaDecimalsUnderPoint", "1,5", kPoint, kOtherSeparator},
+        ParseCase{"CommaDecimalsUnderComma", "1,5", kComma, 1.5},
+        ParseCase{"PointThousandsUnderPointAreDecimals", "1.500", kPoint, 1.5},
+        ParseCase{"PointThousandsUnderComma", "1.500", kComma, kOtherSeparator},
+        ParseCase{"CommaThousandsUnderPoint", "1,500", kPoint, kOtherSeparator},
+        ParseCase{"CommaThousandsUnderCommaAreDecimals", "1,500", kComma, 1.5},
+        ParseCase{"GroupedCommaDecimalsUnderPoint", "1.500,5", kPoint, kOtherSeparator},
+        ParseCase{"GroupedCommaDecimalsUnderComma", "1.500,5", kComma, kOtherSeparator},
+        ParseCase{"GroupedPointDecimalsUnderComma", "1,500.5", kComma, kOtherSeparator},
+        ParseCase{"NegativeCommaFractionUnderPoint", "-0,5", kPoint, kOtherSeparator},
+        ParseCase{"NegativeCommaFractionUnderComma", "-0,5", kComma, -0.5},
+        ParseCase{"ExponentUnderPoint", "1e3", kPoint, 1000.0},
+        ParseCase{"ExponentUnderComma", "1e3", kComma, 1000.0},
+        ParseCase{"CommaMantissaWithExponentUnderPoint", "1,5e3", kPoint, kOtherSeparator},
+        ParseCase{"CommaMantissaWithExponentUnderComma", "1,5e3", kComma, 1500.0},
+        ParseCase{"BlanksAroundCommaUnderPoint", " 2,5 ", kPoint, kOtherSeparator},
+        ParseCase{"BlanksAroundCommaUnderComma", " 2,5 ", kComma, 2.5},
+        ParseCase{"LeadingCommaUnderComma", ",5", kComma, 0.5},
+        ParseCase{"TrailingCommaUnderComma", "5,", kComma, 5.0},
+        ParseCase{"PlusSignUnderComma", "+1,5", kComma, 1.5},
+        ParseCase{"LeadingPointUnderComma", ".5", kComma, kOtherSeparator},
+        // Several groups are a number only with the separators dropped, and a mantissa that is
+        // in range only as decimals is a number only with them replaced.
+        ParseCase{"PointGroupsUnderComma", "1.500.000", kComma, kOtherSeparator},
+        ParseCase{"PointBeforeLargeExponentUnderComma", "1.7e308", kComma, kOtherSeparator},
+        // Without digits, or with the separator in the exponent or among letters, the text is
+        // no number however its separators are read.
+        ParseCase{"OnlyPointUnderComma", ".", kComma, kNotANumber},
+        ParseCase{"PointInExponentUnderComma", "2e3.5", kComma, kNotANumber},
+        ParseCase{"PointAmongLettersUnderComma", "abc.5", kComma, kNotANumber},
+        ParseCase{"CommaBeyondRangeUnderPoint", "1,5e400", kPoint, kNotANumber}),
     CaseName{});
 
 struct FormatCase {

@@ -1,9 +1,12 @@
-// Text to number: any bytes, read with either decimal separator.
+// Text to number: any bytes, read under each decimal separator.
 //
 // libFuzzer hands over a heap copy of exactly the input's size, so a read past the end of the
 // text is a heap overflow that AddressSanitizer reports. Beyond not crashing, an accepted text
-// must give a finite double, and the same double that the C library reads from it (once a comma
-// separator is written as a point): both round correctly, so any difference is a fault of ours.
+// must hold no other separator than the one given, so that a figure written for another locale
+// is never misread; it must give a finite double, and the same double that the C library reads
+// from it (once a comma separator is written as a point): both round correctly, so any
+// difference is a fault of ours. A text refused for its separator must hold the other one, and
+// the plain reading must agree with the one that gives causes.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "fuzzcheck.h"
 #include "runtime/numbertext.h"
@@ -32,10 +36,23 @@ std::string_view withoutBlanks(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(static_cast<const char*>(static_cast<const void*>(data)), size);
     for (const char separator : {'.', ','}) {
-        const std::optional<double> value = corvane::parseNumber(text, {separator});
-        if (!value) {
+        const char other = separator == ',' ? '.' : ',';
+        const corvane::NumberReading reading = corvane::readNumber(text, {separator});
+        const std::optional<double> plain = corvane::parseNumber(text, {separator});
+        const double* value = std::get_if<double>(&reading);
+        require((value != nullptr) == plain.has_value(), "both readings accept the same texts",
+                text);
+        if (value == nullptr) {
+            require(
+                std::get<corvane::NumberError>(reading) != corvane::NumberError::OtherSeparator ||
+                    text.find(other) != std::string_view::npos,
+                "a text refused for its separator holds the other one", text);
             continue;
         }
+        require(std::bit_cast<std::uint64_t>(*value) == std::bit_cast<std::uint64_t>(*plain),
+                "both readings give the same double", text);
+        require(text.find(other) == std::string_view::npos,
+                "an accepted text holds only the separator given", text);
         require(std::isfinite(*value), "an accepted text gives a finite double", text);
 
         std::string pointed(withoutBlanks(text));

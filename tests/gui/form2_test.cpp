@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"EmptySpeed", "", "7", "420", "675.92448", "The speed is not a number."},
         FailureCase{"WordsInBoth", "fast", "long", "420", "675.92448", "The time is not a number."},
+        FailureCase{"CommaThousandsInSpeed", "1,500", "7", "420", "675.92448",
+                    "The speed is not a number: write it with a decimal point and no thousands "
+                    "separators, as in 1500.5."},
         FailureCase{"ProductOverflows", "1e200", "1e200", "420", "675.92448",
                     "Overflow: the result is too large for a number."},
         FailureCase{"KmOverflowsAfterMilesWritten", "1.5e308", "1", "1.5E+308", "675.92448",
@@ -168,5 +171,47 @@ TEST_F(DistanceWindow, UsesTheLocaleDecimalCommaAtTheMomentOfTheClick) {
     EXPECT_EQ(miles->text(), QStringLiteral("30"));
     EXPECT_EQ(km->text(), QStringLiteral("48,28032"));
 }
+
+struct GermanCase {
+    const char* name;
+    const char* speed;
+    const char* time;
+    const char* miles;  // empty, as the new window's boxes are, when the calculation fails
+    const char* km;
+    const char* message;  // empty when the calculation succeeds
+};
+
+void PrintTo(const GermanCase& c, std::ostream* os) { *os << c.name; }
+
+class DistanceUnderGermanLocale : public DistanceWindow,
+                                  public testing::WithParamInterface<GermanCase> {};
+
+// German writes decimals with a comma and groups thousands with a point, so a point typed there
+// is never taken for decimals: "1.500" would otherwise read a thousand times too small.
+TEST_P(DistanceUnderGermanLocale, ReadsCommaDecimalsAndRefusesThePointWithAHint) {
+    const GermanCase& c = GetParam();
+    const ScopedSetting<QLocale> german([] { return QLocale(); }, QLocale::setDefault,
+                                        QLocale(QLocale::German, QLocale::Germany));
+    calculateWith(QString::fromLatin1(c.speed), QString::fromLatin1(c.time));
+    const QStringList messages = takeMessages();
+    if (*c.message == '\0') {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    } else {
+        EXPECT_EQ(messages, QStringList{QString::fromLatin1(c.message)});
+    }
+    EXPECT_EQ(miles->text(), QString::fromLatin1(c.miles));
+    EXPECT_EQ(km->text(), QString::fromLatin1(c.km));
+}
+
+constexpr const char* kUseTheComma =
+    "The speed is not a number: write it with a decimal comma and no thousands separators, as in "
+    "1500,5.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DistanceUnderGermanLocale,
+    testing::Values(GermanCase{"CommaDecimalsRead", "1,5", "2", "3", "4,828032", ""},
+                    GermanCase{"PointDecimalsRefused", "1.5", "2", "", "", kUseTheComma},
+                    GermanCase{"PointThousandsRefused", "1.500", "1", "", "", kUseTheComma}),
+    CaseName{});
 
 }  // namespace

@@ -107,6 +107,9 @@ const Division kDivisions[] = {
     {"BothEmpty", "", "", "", "The %1 is not a number."},
     {"DivisorEmpty", "5", "", "", "The %2 is not a number."},
     {"WordsInBoth", "far", "soon", "", "The %1 is not a number."},
+    {"CommaThousandsDividend", "1,000", "4", "",
+     "The %1 is not a number: write it with a decimal point and no thousands separators, as in "
+     "1500.5."},
     {"ZeroOverZero", "0", "0", "", "Invalid operation: zero divided by zero has no result."},
     {"NonZeroOverZero", "100", "0", "", "Division by zero: the %2 is 0."},
     {"NonZeroOverNegativeZero", "100", "-0", "", "Division by zero: the %2 is 0."},
