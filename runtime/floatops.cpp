@@ -21,7 +21,7 @@ Outcome<double> checkedMultiply(double left, double right) { return statusOf(lef
 
 Outcome<double> checkedDivide(double dividend, double divisor, Quantity divisorName) {
     if (divisor == 0.0) {
-        if (dividend == 0.0 || std::isnan(dividend)) {
+        if (dividend == 0.0) {
             return Failure{Cause::InvalidOperation};
         }
         return Failure{Cause::DivisionByZero, divisorName};

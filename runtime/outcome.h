@@ -45,8 +45,9 @@ std::string describe(const Failure& failure);
 template <class T>
 class Outcome {
 public:
-    Outcome(T value) : m_state(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-    Outcome(Failure failure) : m_state(failure) {}   // NOLINT(google-explicit-constructor)
+    // Implicit on purpose: an operation returns its value, or its Failure, as it stands.
+    Outcome(T value) : m_state(std::move(value)) {}
+    Outcome(Failure failure) : m_state(failure) {}
 
     [[nodiscard]] bool ok() const { return std::holds_alternative<T>(m_state); }
     // Only valid when ok().
