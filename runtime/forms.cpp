@@ -48,7 +48,9 @@ QWidget* firstTabStop(QWidget* window) {
     return nullptr;
 }
 
-// Labels and lines have no window of their own, so every other control is drawn over them.
+// Labels and lines have no window of their own, so every other control is drawn over them. The
+// descriptions draw a line as a bare frame; a label that takes the focus is a picture box, which
+// has a window of its own.
 bool drawnBeneath(const QWidget* widget) {
     const bool isLine = widget->metaObject() == &QFrame::staticMetaObject;
     return (isLine || qobject_cast<const QLabel*>(widget) != nullptr) &&
@@ -63,9 +65,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* key = dynamic_cast<const QKeyEvent*>(event);
-        if (key != nullptr && key->type() == QEvent::KeyPress &&
-            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        const auto* key =
+            event->type() == QEvent::KeyPress ? dynamic_cast<const QKeyEvent*>(event) : nullptr;
+        if (key != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr) {
                 button->click();
                 return true;
