@@ -1,6 +1,5 @@
 #include "about/frmabout.h"
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -45,7 +44,7 @@ void frmAbout::StartSysInfo() {
             m_outside.startProgram(*toolPath);
             return;
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // Whatever went wrong, from the registry to the start, the user is told the same.
     }
     forms::msgBox(QStringLiteral("System Information Is Unavailable At This Time"), this);

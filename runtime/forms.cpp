@@ -1,13 +1,21 @@
 #include "runtime/forms.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace forms {
 namespace {
@@ -19,8 +27,12 @@ bool storedFlag(const QWidget* window, const char* name, bool platformDefault) {
 
 // One OK button under the application's title; returns when the user closes it.
 void showMessage(QMessageBox::Icon icon, const QString& prompt, QWidget* parent) {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), prompt, QMessageBox::Ok, parent);
-    box.exec();
+    // The box belongs to its window as well as to this call: should the window go first, it
+    // takes the box with it and the guard is left empty.
+    const QPointer<QMessageBox> box = new QMessageBox(icon, QApplication::applicationDisplayName(),
+                                                      prompt, QMessageBox::Ok, parent);
+    box->exec();
+    delete box.data();
 }
 
 void showError(QWidget* window, const QString& message) {
@@ -35,6 +47,35 @@ QWidget* firstTabStop(QWidget* window) {
     }
     return nullptr;
 }
+
+// Labels and lines have no window of their own, so every other control is drawn over them. The
+// descriptions draw a line as a bare frame; a label that takes the focus is a picture box, which
+// has a window of its own.
+bool drawnBeneath(const QWidget* widget) {
+    const bool isLine = widget->metaObject() == &QFrame::staticMetaObject;
+    return (isLine || qobject_cast<const QLabel*>(widget) != nullptr) &&
+           widget->focusPolicy() == Qt::NoFocus;
+}
+
+// Return and keypad Enter press the command button that has the focus, as Space does. Qt's push
+// button does so only when it may become a dialog's default button.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* key =
+            event->type() == QEvent::KeyPress ? dynamic_cast<const QKeyEvent*>(event) : nullptr;
+        if (key != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -79,6 +120,31 @@ void applyDescription(QWidget* window) {
         }
     }
 
+    // Lowered last to first, so that labels and lines keep their own order among themselves.
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    std::for_each(controls.crbegin(), controls.crend(), [](QWidget* control) {
+        if (drawnBeneath(control)) {
+            control->lower();
+        }
+    });
+
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        button->installEventFilter(new EnterPressesButton(button));
+    }
+
+    // A text box takes any length; Qt's would cut a longer text silently, and so change a figure.
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        box->setMaxLength(std::numeric_limits<int>::max());
+    }
+
+    // A menu entry captioned "-" is a separator line, with no caption left to draw beside it.
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->text() == QLatin1String("-")) {
+            action->setText(QString());
+            action->setSeparator(true);
+        }
+    }
+
     if (QWidget* first = firstTabStop(window); first != nullptr) {
         first->setFocus();
     }
@@ -113,6 +179,9 @@ std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
 void setText(QLineEdit* box, std::string_view text) {
     box->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A written text shows its start: Qt leaves the cursor at the end, which scrolls a text
+    // wider than its box so that only its tail is seen.
+    box->setCursorPosition(0);
 }
 
 corvane::NumberFormat numberFormat() {

@@ -45,7 +45,10 @@ T check(corvane::Outcome<T> outcome) {
 // (MinButton, MaxButton, ShowInTaskbar, FixedBorder; StartUpPosition, where the client area
 // opens, or else the window system places the window) and on its buttons (Cancel: Escape presses
 // it), sizes a main window so that its client area below the menu bar has the stored
-// size, and puts the focus on the first tab stop.
+// size, and puts the focus on the first tab stop. Its controls then behave as the platform's
+// did, whatever order the description holds them in: labels and lines lie beneath the other
+// controls, Return and Enter press a focused command button, a text box takes a text of any
+// length, and a menu entry captioned "-" is a separator.
 void applyDescription(QWidget* window);
 
 // Builds a window from its description.
@@ -100,7 +103,7 @@ private:
 // Shows a window modeless and without an owner; a window already open comes to the front.
 void show(QWidget& window);
 
-// A text box's whole text, and its replacement.
+// A text box's whole text, and its replacement, shown from its start.
 std::string text(const QLineEdit* box);
 void setText(QLineEdit* box, std::string_view text);
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -7,6 +8,7 @@
 #include "app/form1.h"
 #include "calculators/form2.h"
 #include "guitest.h"
+#include "tests/casename.h"
 
 namespace {
 
@@ -41,6 +43,36 @@ TEST_F(MainWindow, TabCyclesThroughTheButtonsFromDistance) {
         EXPECT_EQ(focus->objectName(), QString::fromLatin1(order[tabs])) << "after " << tabs;
     }
 }
+
+struct OpeningButton {
+    const char* name;
+    int tabs;            // from the first focus, on "Distance"
+    const char* window;  // the object name of the window it opens
+};
+
+void PrintTo(const OpeningButton& c, std::ostream* os) { *os << c.name; }
+
+class MainWindowKeys : public GuiTest, public testing::WithParamInterface<OpeningButton> {};
+
+TEST_P(MainWindowKeys, ReturnAndEnterPressTheFocusedButton) {
+    const OpeningButton& c = GetParam();
+    QWidget* button = focusAfterTabs(&mainWindow(), c.tabs);
+    QTest::keyClick(button, Qt::Key_Return);
+    QWidget* opened = visibleWindow(c.window);
+    ASSERT_NE(opened, nullptr) << "Return";
+
+    opened->close();
+    ASSERT_EQ(focusAfterTabs(&mainWindow(), 0), button);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(visibleWindow(c.window), opened) << "keypad Enter";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, MainWindowKeys,
+                         testing::Values(OpeningButton{"Distance", 0, "Form2"},
+                                         OpeningButton{"Time", 1, "Form3"},
+                                         OpeningButton{"Speed", 2, "Form4"},
+                                         OpeningButton{"Acceleration", 3, "Form5"}),
+                         CaseName{});
 
 TEST_F(MainWindow, DistanceOpensOneInstanceAndShowsItAgain) {
     auto* distance = child<QPushButton>(&mainWindow(), "cmdDistance");
@@ -144,6 +176,21 @@ TEST_F(MainWindow, MenuEntriesAreAsStoredAndRunNothing) {
     EXPECT_TRUE(fileActions.at(5)->isSeparator());
     EXPECT_EQ(fileActions.at(5)->objectName(), QStringLiteral("split"));
     EXPECT_EQ(conversions->actions().size(), 3);
+}
+
+// Fusion draws a separator's text beside its line; the entry's "-" must not show there.
+TEST_F(MainWindow, SplitIsAPlainSeparatorLineForScreenReadersToo) {
+    auto* file = child<QMenu>(&mainWindow(), "mnuFile");
+    QAction* split = file->actions().value(5);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->objectName(), QStringLiteral("split"));
+    EXPECT_TRUE(split->isSeparator());
+    EXPECT_TRUE(split->text().isEmpty());
+
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->child(5), nullptr);
+    EXPECT_EQ(menu->child(5)->role(), QAccessible::Separator);
 }
 
 }  // namespace

@@ -45,6 +45,17 @@ TEST_F(DistanceWindow, SixtyForSevenHoursGivesMilesAndKm) {
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
+// Both results are wider than their boxes; each must be read from its first digit.
+TEST_F(DistanceWindow, AResultWiderThanItsBoxIsWrittenWholeAndShownFromItsStart) {
+    calculateWith("123456789", "1000.5");
+    EXPECT_EQ(miles->text(), QStringLiteral("123518517394.5"));
+    EXPECT_EQ(km->text(), QStringLiteral("198783784857.734"));
+    EXPECT_EQ(miles->cursorPosition(), 0);
+    EXPECT_EQ(km->cursorPosition(), 0);
+    EXPECT_EQ(speed->cursorPosition(), speed->text().size())
+        << "typing leaves the cursor at its end";
+}
+
 TEST_F(DistanceWindow, NewWindowWithEmptyBoxesToldTheTimeIsNoNumber) {
     click(calculate);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("The time is not a number.")});

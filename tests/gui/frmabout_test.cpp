@@ -190,28 +190,43 @@ TEST_F(AboutWindow, FocusStartsOnOkAndCyclesThroughThePictureAndSystemInfo) {
 struct KeyCase {
     const char* name;
     Qt::Key key;
-    int tabsFirst;  // from OK
+    int tabsFirst;        // from OK
+    const char* pressed;  // the button that the key presses
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutKeys : public AboutWindow, public testing::WithParamInterface<KeyCase> {};
 
-TEST_P(AboutKeys, PressOkWhichUnloadsTheWindow) {
+// Return and Enter press the focused button; away from the buttons they press OK, the default.
+// OK unloads the window; System Info, with no tool in the registry, says so and leaves it open.
+TEST_P(AboutKeys, PressTheFocusedButtonOrElseOk) {
+    const KeyCase& c = GetParam();
+    const bool ok = QLatin1String(c.pressed) == QLatin1String("cmdOK");
     QSignalSpy okClicks(button("cmdOK"), &QPushButton::clicked);
-    QWidget* focus = focusAfterTabs(window.get(), GetParam().tabsFirst);
-    QTest::keyClick(focus, GetParam().key);
-    EXPECT_EQ(okClicks.count(), 1);
-    EXPECT_FALSE(window->isVisible());
+    QSignalSpy sysInfoClicks(button("cmdSysInfo"), &QPushButton::clicked);
+    QWidget* focus = focusAfterTabs(window.get(), c.tabsFirst);
+    const Qt::KeyboardModifiers modifiers =
+        c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(focus, c.key, modifiers);
+    EXPECT_EQ(okClicks.count(), ok ? 1 : 0);
+    EXPECT_EQ(sysInfoClicks.count(), ok ? 0 : 1);
+    EXPECT_EQ(window->isVisible(), !ok);
+    EXPECT_EQ(takeMessages(), ok ? QStringList{} : QStringList{kUnavailable});
     EXPECT_TRUE(started.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AboutKeys,
-                         testing::Values(KeyCase{"ReturnOnOk", Qt::Key_Return, 0},
-                                         KeyCase{"EnterOnThePicture", Qt::Key_Enter, 1},
-                                         KeyCase{"EscapeOnOk", Qt::Key_Escape, 0},
-                                         KeyCase{"EscapeOnSystemInfo", Qt::Key_Escape, 2}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutKeys,
+    testing::Values(KeyCase{"ReturnOnOk", Qt::Key_Return, 0, "cmdOK"},
+                    KeyCase{"EnterOnOk", Qt::Key_Enter, 0, "cmdOK"},
+                    KeyCase{"EnterOnThePicture", Qt::Key_Enter, 1, "cmdOK"},
+                    KeyCase{"ReturnOnThePicture", Qt::Key_Return, 1, "cmdOK"},
+                    KeyCase{"ReturnOnSystemInfo", Qt::Key_Return, 2, "cmdSysInfo"},
+                    KeyCase{"EnterOnSystemInfo", Qt::Key_Enter, 2, "cmdSysInfo"},
+                    KeyCase{"EscapeOnOk", Qt::Key_Escape, 0, "cmdOK"},
+                    KeyCase{"EscapeOnSystemInfo", Qt::Key_Escape, 2, "cmdOK"}),
+    CaseName{});
 
 TEST_F(AboutWindow, OkUnloadsTheWindow) {
     click(button("cmdOK"));
@@ -306,6 +321,38 @@ TEST_F(AboutWindow, TwoPressesStartTwoCopies) {
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(registry->closed.size(), 2U) << "each press reads the registry afresh";
 }
+
+struct Thrower {
+    const char* name;
+    bool fromRegistry;  // or else from the program start
+};
+
+void PrintTo(const Thrower& c, std::ostream* os) { *os << c.name; }
+
+class ErrorOfAnyKind : public AboutWindow, public testing::WithParamInterface<Thrower> {};
+
+// Not every error derives from std::exception; the launcher's trap still catches it.
+TEST_P(ErrorOfAnyKind, SaysTheToolIsUnavailable) {
+    struct Foreign {};
+    const auto raise = [](auto...) -> corvane::registry::Status { throw Foreign{}; };
+    load(std::string(kPathKey) + "\"PATH\"=\"{tmp}/prog/run\"\n");
+    load(frmAbout::Outside{GetParam().fromRegistry
+                               ? corvane::registry::Functions{raise, raise, raise}
+                               : registry->functions(),
+                           corvane::fileLookup, [this](std::string_view path) {
+                               started.emplace_back(path);
+                               throw Foreign{};
+                           }});
+    click(button("cmdSysInfo"));
+    EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
+    EXPECT_EQ(started.size(), GetParam().fromRegistry ? 0U : 1U);
+    EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ErrorOfAnyKind,
+                         testing::Values(Thrower{"FromTheRegistry", true},
+                                         Thrower{"FromTheProgramStart", false}),
+                         CaseName{});
 
 TEST_F(AboutWindow, ARegistryThatCannotBeBoundSaysItIsUnavailable) {
     const auto unbound = [](auto...) -> corvane::registry::Status {

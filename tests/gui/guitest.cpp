@@ -32,6 +32,10 @@ void GuiTest::closeModalBoxes() {
 
 QWidget* GuiTest::openFromMainWindow(const char* button, const char* windowName) {
     click(child<QPushButton>(m_mainWindow.get(), button));
+    return visibleWindow(windowName);
+}
+
+QWidget* GuiTest::visibleWindow(const char* windowName) {
     QList<QWidget*> found;
     for (QWidget* w : visibleWindows<QWidget>()) {
         if (w->objectName() == QLatin1String(windowName)) {

@@ -52,6 +52,8 @@ protected:
     // Clicks a button of the main window and returns the one visible window of that object name
     // (a window's class name), or null when there is none or more than one.
     QWidget* openFromMainWindow(const char* button, const char* windowName);
+    // The one visible window of that object name, or null when there is none or more than one.
+    static QWidget* visibleWindow(const char* windowName);
 
     // The texts of the message boxes shown since the last call.
     QStringList takeMessages();

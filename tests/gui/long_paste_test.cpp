@@ -1,7 +1,7 @@
-// A text of a million characters pasted into an input box of a calculator window, then
-// "Calculate": the user is told which figure is no number, and nothing else in the window
-// changes. The box keeps what Qt lets a user paste, the first maxLength characters; that many
-// digits are far beyond the largest double, so the figure is no number.
+// Long texts pasted into an input box of a calculator window, then "Calculate": the box takes the
+// text whole, as the platform's text box did, so the figure is read from all of it. A million
+// digits are far beyond the largest double, so that figure is no number; forty thousand zeros
+// before a figure leave the figure as it is.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -20,6 +20,8 @@ struct PasteCase {
     const char* pastedBox;   // where the text goes
     const char* otherBox;    // the window's other input, which holds a good figure
     const char* message;
+    const char* resultBox;
+    const char* figure;  // the result when the pasted box reads 1.5 and the other box 3
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
@@ -58,36 +60,52 @@ TEST_P(LongPaste, TellsWhichFigureIsNoNumberAndChangesNothingElse) {
 
     const QString million(1'000'000, QLatin1Char('7'));
     paste(box, million);
-    ASSERT_EQ(box->text(), million.left(box->maxLength()));
+    ASSERT_EQ(box->text(), million);
     click(calculate);
 
     EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
     std::map<QString, QString> after = boxTexts(window);
-    EXPECT_EQ(after[box->objectName()], million.left(box->maxLength()));
+    EXPECT_EQ(after[box->objectName()], million);
     after[box->objectName()] = before.at(box->objectName());
     EXPECT_EQ(after, before) << "only the pasted box may change";
     EXPECT_TRUE(window->isVisible());
+}
+
+// Cut at Qt's usual limit of 32,767 characters, the text would hold zeros only and read as 0.
+TEST_P(LongPaste, ReadsTheFigureAfterFortyThousandZeros) {
+    const PasteCase& c = GetParam();
+    QWidget* window = openFromMainWindow(c.openButton, c.window);
+    ASSERT_NE(window, nullptr);
+    type(child<QLineEdit>(window, c.otherBox), QStringLiteral("3"));
+    auto* box = child<QLineEdit>(window, c.pastedBox);
+    const QString figure = QString(40'000, QLatin1Char('0')) + QStringLiteral("1.5");
+    paste(box, figure);
+    ASSERT_EQ(box->text(), figure);
+
+    click(child<QPushButton>(window, "Command1"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window, c.resultBox)->text(), QString::fromLatin1(c.figure));
 }
 
 // Each window's inputs in turn, the other one holding a good figure.
 INSTANTIATE_TEST_SUITE_P(
     EveryInputBox, LongPaste,
     testing::Values(PasteCase{"DistanceSpeed", "cmdDistance", "Form2", "txtSpeed", "txtTime",
-                              "The speed is not a number."},
+                              "The speed is not a number.", "txtDistance", "4.5"},
                     PasteCase{"DistanceTime", "cmdDistance", "Form2", "txtTime", "txtSpeed",
-                              "The time is not a number."},
+                              "The time is not a number.", "txtDistance", "4.5"},
                     PasteCase{"TimeDistance", "cmdTime", "Form3", "txtDist", "txtSpeed",
-                              "The distance is not a number."},
+                              "The distance is not a number.", "txtTime", "0.5"},
                     PasteCase{"TimeSpeed", "cmdTime", "Form3", "txtSpeed", "txtDist",
-                              "The speed is not a number."},
+                              "The speed is not a number.", "txtTime", "2"},
                     PasteCase{"SpeedDistance", "cmdSpeed", "Form4", "txtDist", "txtTime",
-                              "The distance is not a number."},
+                              "The distance is not a number.", "txtMph", "0.5"},
                     PasteCase{"SpeedTime", "cmdSpeed", "Form4", "txtTime", "txtDist",
-                              "The time is not a number."},
+                              "The time is not a number.", "txtMph", "2"},
                     PasteCase{"AccelerationSpeed", "Command1", "Form5", "txtSpeed3", "Text1",
-                              "The speed is not a number."},
+                              "The speed is not a number.", "txtAc", "0.5"},
                     PasteCase{"AccelerationTime", "Command1", "Form5", "Text1", "txtSpeed3",
-                              "The time is not a number."}),
+                              "The time is not a number.", "txtAc", "2"}),
     CaseName{});
 
 }  // namespace
