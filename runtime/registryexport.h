@@ -24,9 +24,10 @@
 
 namespace corvane::registry {
 
-// The largest file that loads: a thousand times an export that holds the few values the program
-// reads. A file of keys one letter long can make nearly a hundred bytes of keys in memory of each
-// byte, so a file of this size parses into a few hundred megabytes at most, in about a second.
+// The largest file that loads: thousands of times an export that holds the few values the program
+// reads. A file of keys one letter long makes nearly a hundred bytes of keys in memory of each of
+// its bytes, so a file of this size parses into a few hundred megabytes at most, in about a
+// second.
 inline constexpr std::size_t kMaxRegistryFileSize = std::size_t{4} * 1024 * 1024;
 
 // Where a file stops making sense: its 1-based line and what is wrong there.

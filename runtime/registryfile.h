@@ -55,8 +55,8 @@ public:
 
 private:
     struct Node {
-        std::map<std::string, KeyId, std::less<>> subkeys;  // by folded name
-        std::map<std::string, Value, std::less<>> values;   // by folded name
+        std::map<std::string, KeyId> subkeys;  // by folded name
+        std::map<std::string, Value> values;   // by folded name
     };
     struct OpenKey {
         KeyId node;
