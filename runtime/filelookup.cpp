@@ -32,6 +32,9 @@ bool isNormalFile([[maybe_unused]] const std::filesystem::path& file,
 }  // namespace
 
 std::optional<std::filesystem::path> pathFromText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
     std::string native(text);
     if constexpr (std::filesystem::path::preferred_separator == '/') {
         std::replace(native.begin(), native.end(), '\\', '/');

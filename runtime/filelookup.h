@@ -13,7 +13,8 @@
 
 namespace corvane {
 
-// The path that a text names, or nothing when it is empty or not absolute.
+// The path that a text names, or nothing when it is empty or not absolute, or when it holds a
+// NUL: the system would end the path there and so reach another file than the one named.
 std::optional<std::filesystem::path> pathFromText(std::string_view text);
 
 // The name of the file at exactly that path, or the empty text when no file is there (a folder

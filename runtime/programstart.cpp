@@ -16,8 +16,13 @@ void startProgram(std::string_view path) {
     const std::string text(path);
     const std::optional<std::filesystem::path> program = corvane::pathFromText(path);
     if (!program.has_value()) {
-        throw Error(text.empty() ? "No program was named to start."
-                                 : "The program \"" + text + "\" is not named by a full path.");
+        if (text.empty()) {
+            throw Error("No program was named to start.");
+        }
+        if (text.find('\0') != std::string::npos) {
+            throw Error("A program path that holds a NUL character names no program.");
+        }
+        throw Error("The program \"" + text + "\" is not named by a full path.");
     }
 #ifdef _WIN32
     // Windows' own form: the path's ANSI bytes, as the registry gave them, name the program

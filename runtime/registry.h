@@ -4,8 +4,9 @@
 // Part of the core library: standard library only. Callers hold a Functions table and call
 // through it, so that a test can hand in a registry of its own and watch every call. The
 // program's table comes from systemRegistry(): on Windows it is advapi32's own functions, looked
-// up by name; elsewhere a read-only registry loaded from the file that CORVANE_REGISTRY_FILE
-// names (registryfile.h). Either is bound at the first call of any of the three and then kept.
+// up by name; elsewhere a read-only registry (registryfile.h) loaded from the file that
+// CORVANE_REGISTRY_FILE names (registryexport.h). Either is bound at the first call of any of the
+// three and then kept.
 #pragma once
 
 #include <cstdint>

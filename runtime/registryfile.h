@@ -1,25 +1,20 @@
-// A read-only registry held in memory and loaded from a registry export file: the program's
-// registry on systems other than Windows, and the registry that tests write.
+// A read-only registry held in memory: the program's registry on systems other than Windows, and
+// the registry that tests write. registryexport.h fills one from a registry export file.
 //
-// Part of the core library: standard library only. Text flows one way: parseRegistryFile()
-// turns the file's bytes into keys and values, and the three operations of registry.h then read
-// them with Windows' answers, refusing every right to change a key.
-//
-// The file format is that of a registry export: the first line "Windows Registry Editor Version
-// 5.00" or "REGEDIT4"; [HKEY_LOCAL_MACHINE\...] sections; "name"="text" with \\ and \" escapes,
-// @ for the default value; dword:00000a05; hex: and hex(N): byte lists, continued on the next
-// line after a trailing backslash; lines starting with ';' are comments. A text value is stored
-// with its terminating NUL, as Windows stores it. Names of keys and values compare without
-// regard to the case of ASCII letters.
+// Part of the core library: standard library only. Keys form a tree below HKEY_LOCAL_MACHINE,
+// each key holding its subkeys by name and its values by name, so memory grows with the names
+// stored and not with the depth of a key. The three operations of registry.h read the tree with
+// Windows' answers and refuse every right to change a key. Names of keys and values compare
+// without regard to the case of ASCII letters.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "runtime/registry.h"
 
@@ -34,11 +29,17 @@ struct Value {
 
 class RegistryFile {
 public:
-    // Adds a key below HKEY_LOCAL_MACHINE, with every key above it; "" is the root itself.
-    void addKey(std::string_view path);
-    // Sets a value of a key that addKey() has added; "" names the default value.
-    void setValue(std::string_view keyPath, std::string_view name, Value value);
-    // The value, or null when the key or the value is not there.
+    // A key of this registry, valid for as long as the registry lives.
+    using KeyId = std::size_t;
+    static constexpr KeyId kRootKey = 0;  // HKEY_LOCAL_MACHINE itself
+
+    // The key of that name right below a key, added when it is not there yet. The name is one
+    // part of a path, without backslashes.
+    KeyId addKey(KeyId parent, std::string_view name);
+    // Sets a value of a key; "" names the default value.
+    void setValue(KeyId key, std::string_view name, Value value);
+    // The value at a path below HKEY_LOCAL_MACHINE ("" for the root itself), or null when the
+    // key or the value is not there.
     [[nodiscard]] const Value* find(std::string_view keyPath, std::string_view name) const;
 
     // The three operations with the Windows semantics of Functions. An open that asks for any
@@ -53,35 +54,29 @@ public:
     Functions functions();
 
 private:
+    struct Node {
+        std::map<std::string, KeyId> subkeys;  // by folded name
+        std::map<std::string, Value> values;   // by folded name
+    };
     struct OpenKey {
-        std::string path;  // folded
+        KeyId node;
         std::uint32_t access;
     };
     [[nodiscard]] const OpenKey* openKey(Key key) const;
+    // The key at a path below another, or nothing when a name on the way is not there or empty.
+    [[nodiscard]] std::optional<KeyId> keyBelow(KeyId from, std::string_view path) const;
 
-    // Folded key path to folded value name to value.
-    std::map<std::string, std::map<std::string, Value>> m_keys{{"", {}}};
+    // Indexed by KeyId. Nothing is removed, and a deque leaves its nodes in place as it grows.
+    std::deque<Node> m_nodes = std::deque<Node>(1);
     std::map<Key, OpenKey> m_open;
     Key m_nextHandle = 0x10;
 };
 
-// Where a file stops making sense: its 1-based line and what is wrong there.
-struct FileError {
-    std::size_t line;
-    std::string message;
-
-    friend bool operator==(const FileError&, const FileError&) = default;
-};
-
-// Parses the text of a registry export file; any sequence of bytes is accepted as input.
-std::variant<RegistryFile, FileError> parseRegistryFile(std::string_view text);
-
-// Reads and parses a file. One that cannot be read or parsed raises RegistryError, whose text
-// names the file and, for a parse error, the line.
-RegistryFile loadRegistryFile(const std::filesystem::path& path);
-
-// The registry that CORVANE_REGISTRY_FILE names: empty when the variable is unset or empty or the
-// file does not exist; otherwise as loadRegistryFile().
-RegistryFile loadRegistryFromEnvironment();
+// Windows' answer to a query for data of `size` bytes, given the caller's buffer (null when only
+// the size is asked) and, in *byteCount, the buffer's size: kSuccess when only the size is asked
+// or the data fit, and the caller is then to copy them; kMoreData when they do not fit. The data's
+// size comes back in *byteCount, or the largest count there is when it does not fit in 32 bits:
+// such data fit no buffer, and a caller that asks only their size is told kMoreData as well.
+Status dataSizeAnswer(std::size_t size, const unsigned char* buffer, std::uint32_t* byteCount);
 
 }  // namespace corvane::registry

@@ -13,10 +13,11 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "runtime/registry.h"
-#include "runtime/registryfile.h"
+#include "runtime/registryexport.h"
 
 namespace testing_support {
 
@@ -76,6 +77,16 @@ inline std::string regQuoted(std::string_view text) {
 // A file in registry export format with the lines given under the first header.
 inline std::string regFile(std::string_view body) {
     return "Windows Registry Editor Version 5.00\r\n\r\n" + std::string(body);
+}
+
+// The registry that a file's text parses into; a text that does not parse fails the test.
+inline corvane::registry::RegistryFile registryFrom(std::string_view text) {
+    auto result = corvane::registry::parseRegistryFile(text);
+    if (const auto* error = std::get_if<corvane::registry::FileError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+        return {};
+    }
+    return std::get<corvane::registry::RegistryFile>(std::move(result));
 }
 
 // A registry loaded from a file, whose calls are recorded.

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/registryfile.h"
 #include "tests/casename.h"
 #include "tests/registrytesting.h"
 
@@ -161,6 +163,32 @@ TEST_F(ValueReader, AKeyThatMayBeReadButNotChangedIsRead) {
     EXPECT_EQ(GetKeyValue(registry.functions(), kHKeyLocalMachine, kKey, "PATH", keyVal), kTrue);
     EXPECT_EQ(keyVal, "p");
     EXPECT_EQ(registry.accessAsked.back(), 0x20019U);
+}
+
+// A registry whose value claims 4 GiB and ten bytes, answered by the registry file's own size
+// rule: cut to 32 bits, the size would pass for ten bytes and 4 GiB would be copied into the
+// reader's 1024. The value is too long to read, and the fake records whether a copy was allowed.
+TEST(ValueReaderSizes, AValueOverFourGiBIsTooLongAndNothingIsCopied) {
+    using namespace corvane::registry;
+    bool copyAllowed = false;
+    const Functions huge{
+        [](Key, const char*, std::uint32_t, std::uint32_t, Key* result) {
+            *result = 0x10;
+            return kSuccess;
+        },
+        [&copyAllowed](Key, const char*, std::uint32_t*, std::uint32_t* type, unsigned char* data,
+                       std::uint32_t* byteCount) {
+            *type = kRegSz;
+            const Status status = dataSizeAnswer((std::size_t{1} << 32U) + 10, data, byteCount);
+            copyAllowed = copyAllowed || (status == kSuccess && data != nullptr);
+            return status;
+        },
+        [](Key) { return kSuccess; },
+    };
+    std::string keyVal = "before";
+    EXPECT_EQ(GetKeyValue(huge, kHKeyLocalMachine, kKey, "PATH", keyVal), kFalse);
+    EXPECT_EQ(keyVal, "");
+    EXPECT_FALSE(copyAllowed);
 }
 
 TEST(ValueReaderBinding, AnErrorOfTheRegistryReachesTheCaller) {

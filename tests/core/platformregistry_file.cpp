@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/registryfile.h"
+#include "runtime/registryexport.h"
 #include "tests/core/platformregistry.h"
 #include "tests/registrytesting.h"
 

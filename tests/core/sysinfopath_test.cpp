@@ -21,11 +21,14 @@ using testing_support::TempFolder;
 constexpr const char* kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 constexpr const char* kFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
 
-// Replaces every "{tmp}" with the test's folder.
-std::string inFolder(std::string text, const std::string& folder) {
+// Replaces every "{tmp}" with the test's folder and every "{nul}" with a NUL byte.
+std::string filledIn(std::string text, const std::string& folder) {
     for (std::size_t at = text.find("{tmp}"); at != std::string::npos;
          at = text.find("{tmp}", at + folder.size())) {
         text.replace(at, 5, folder);
+    }
+    for (std::size_t at = text.find("{nul}"); at != std::string::npos; at = text.find("{nul}")) {
+        text.replace(at, 5, 1, '\0');
     }
     return text;
 }
@@ -33,12 +36,12 @@ std::string inFolder(std::string text, const std::string& folder) {
 struct ChoiceCase {
     const char* name;
     // Data of the two values as a registry file writes them, or nullptr when absent; "{tmp}"
-    // stands for the test's folder.
+    // stands for the test's folder and "{nul}" for a NUL byte, here and below.
     const char* pathValue;
     const char* folderValue;
-    std::optional<std::string> expected;  // "{tmp}" as above
+    std::optional<std::string> expected;
     std::vector<std::string> keysOpened;
-    std::vector<std::string> lookups;  // "{tmp}" as above
+    std::vector<std::string> lookups;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
@@ -54,11 +57,11 @@ protected:
     RecordingRegistry registryWith(const char* pathValue, const char* folderValue) const {
         std::string body = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
         if (pathValue != nullptr) {
-            body += inFolder(std::string("\"PATH\"=") + pathValue + "\n", tmp());
+            body += filledIn(std::string("\"PATH\"=") + pathValue + "\n", tmp());
         }
         body += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
         if (folderValue != nullptr) {
-            body += inFolder(std::string("\"MSINFO\"=") + folderValue + "\n", tmp());
+            body += filledIn(std::string("\"MSINFO\"=") + folderValue + "\n", tmp());
         }
         return RecordingRegistry(folder.write("test.reg", regFile(body)));
     }
@@ -92,12 +95,12 @@ TEST_P(ToolPath, IsChosenFromTheRegistryAndTheDisk) {
 
     ASSERT_EQ(chosen.has_value(), c.expected.has_value()) << chosen.value_or("(none)");
     if (chosen.has_value()) {
-        EXPECT_EQ(*chosen, inFolder(*c.expected, path));
+        EXPECT_EQ(*chosen, filledIn(*c.expected, path));
     }
     EXPECT_EQ(registry.opened, c.keysOpened);
     std::vector<std::string> expectedLookups;
     for (const std::string& lookup : c.lookups) {
-        expectedLookups.push_back(inFolder(lookup, path));
+        expectedLookups.push_back(filledIn(lookup, path));
     }
     EXPECT_EQ(lookups, expectedLookups);
 }
@@ -154,6 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt,
                    kBoth,
                    {"{tmp}/none\\MSINFO32.EXE"}},
+        // The system would end the path at the NUL and find the tool there, which is not the
+        // file that the path names.
+        ChoiceCase{"FolderWithNulNamesNoFile",
+                   nullptr,
+                   "\"{tmp}/tools/MSINFO32.EXE{nul}/none\"",
+                   std::nullopt,
+                   kBoth,
+                   {"{tmp}/tools/MSINFO32.EXE{nul}/none\\MSINFO32.EXE"}},
         // An unrendered folder is empty, which leaves the tool's name under the root folder.
         ChoiceCase{
             "UnrenderedFolder", nullptr, "hex(2):43,00", std::nullopt, kBoth, {"\\MSINFO32.EXE"}}),

@@ -13,7 +13,7 @@
 
 #include "about/getkeyvalue.h"
 #include "fuzzcheck.h"
-#include "runtime/registryfile.h"
+#include "runtime/registryexport.h"
 
 using fuzzcheck::require;
 

@@ -12,12 +12,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/form1.h"
 #include "guitest.h"
@@ -33,6 +41,7 @@ namespace fs = std::filesystem;
 using testing_support::RecordingRegistry;
 using testing_support::regFile;
 using testing_support::regQuoted;
+using testing_support::ScopedEnvironment;
 using testing_support::TempFolder;
 
 const QString kUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
@@ -395,7 +404,7 @@ TEST_F(AboutWindow, SystemInfoReallyStartsTheProgramThatTheRegistryNames) {
 
 struct StartCase {
     const char* name;
-    const char* path;  // "{tmp}" is the test's folder
+    const char* path;  // "{tmp}" is the test's folder, "{nul}" a NUL byte
     const char* message;
 };
 
@@ -409,6 +418,9 @@ TEST_P(ProgramStartFailure, IsAnErrorInWords) {
     std::string path = GetParam().path;
     if (path.starts_with("{tmp}")) {
         path.replace(0, 5, folder.path().string());
+    }
+    if (auto at = path.find("{nul}"); at != std::string::npos) {
+        path.replace(at, 5, 1, '\0');
     }
     std::string message = GetParam().message;
     if (auto at = message.find("{path}"); at != std::string::npos) {
@@ -429,10 +441,53 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Relative", "prog/run", "The program \"{path}\" is not named by a full path."},
         StartCase{"Missing", "{tmp}/none", "The program \"{path}\" cannot be started."},
         StartCase{"NotExecutable", "{tmp}/plain", "The program \"{path}\" cannot be started."},
-        StartCase{"AFolder", "{tmp}", "The program \"{path}\" cannot be started."}),
+        StartCase{"AFolder", "{tmp}", "The program \"{path}\" cannot be started."},
+        // The system would end the path at the NUL and start the file before it.
+        StartCase{"HoldsANul", "{tmp}/plain{nul}/x",
+                  "A program path that holds a NUL character names no program."}),
     CaseName{});
 
 // ---- From the main window ------------------------------------------------------------------
+
+// Once the time allowed has passed without the fixture going first, opens a pipe for writing and
+// closes it again, over and over until the fixture goes: every reader blocked in opening the
+// pipe is then let go.
+class LateWriter {
+public:
+    LateWriter(fs::path pipe, std::chrono::seconds allowed)
+        : m_thread([this, pipe = std::move(pipe), allowed] {
+              std::unique_lock lock(m_mutex);
+              if (m_gone.wait_for(lock, allowed, [this] { return m_done; })) {
+                  return;
+              }
+              do {
+                  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open() has no other form.
+                  const int descriptor = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (descriptor >= 0) {
+                      ::close(descriptor);
+                  }
+              } while (
+                  !m_gone.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_done; }));
+          }) {}
+    ~LateWriter() {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_done = true;
+        }
+        m_gone.notify_all();
+        m_thread.join();
+    }
+    LateWriter(const LateWriter&) = delete;
+    LateWriter& operator=(const LateWriter&) = delete;
+    LateWriter(LateWriter&&) = delete;
+    LateWriter& operator=(LateWriter&&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_gone;
+    bool m_done = false;
+    std::thread m_thread;  // last, so that it starts after the members that it uses
+};
 
 // Presses F1 in the main window. When the About window that it opens is shown, its texts at
 // that moment are recorded and `whileOpen` runs in its modal loop; the window is closed after,
@@ -524,6 +579,28 @@ TEST_F(AboutFromMainWindow, SystemInfoWithoutTheToolSaysSoAndLeavesTheWindowOpen
     });
     EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
     EXPECT_EQ(stillOpen, true);
+}
+
+// A pipe named as the registry file, with no writer, is refused at once instead of waiting for
+// one. Should the open wait all the same, a writer that comes after the time allowed ends the
+// wait, so that the test fails instead of hanging.
+TEST_F(AboutFromMainWindow, SystemInfoWithAPipeAsTheRegistryFileSaysAtOnceItIsUnavailable) {
+    constexpr std::chrono::seconds kAllowed{5};
+    const TempFolder folder;
+    const fs::path pipe = folder.path() / "registry.reg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const ScopedEnvironment named("CORVANE_REGISTRY_FILE", pipe.c_str());
+    const LateWriter writer(pipe, kAllowed);
+
+    std::optional<std::chrono::steady_clock::duration> took;
+    pressF1([&](frmAbout& about) {
+        const auto start = std::chrono::steady_clock::now();
+        click(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")));
+        took = std::chrono::steady_clock::now() - start;
+    });
+    EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
+    ASSERT_TRUE(took.has_value());
+    EXPECT_LT(*took, kAllowed);
 }
 
 }  // namespace
