@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "runtime/application.h"
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 
 namespace corvane {
 

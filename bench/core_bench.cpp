@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "calculators/motion.h"
-#include "runtime/numbertext.h"
+#include "runtime/core/numbertext.h"
 
 namespace {
 

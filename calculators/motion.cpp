@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "runtime/floatops.h"
+#include "runtime/core/floatops.h"
 
 namespace corvane {
 namespace {

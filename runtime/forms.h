@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/numbertext.h"
-#include "runtime/outcome.h"
+#include "runtime/core/numbertext.h"
+#include "runtime/core/outcome.h"
 
 namespace forms {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 #include "runtime/forms.h"
-#include "runtime/processstart.h"
+#include "runtime/core/processstart.h"
 
 namespace forms {
 

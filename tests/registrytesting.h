@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/registry.h"
-#include "runtime/registryexport.h"
+#include "runtime/core/registry.h"
+#include "runtime/core/registryexport.h"
 
 namespace testing_support {
 

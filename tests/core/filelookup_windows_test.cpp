@@ -1,14 +1,11 @@
 // The file lookup's Windows form: normal files only, by the exact path.
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 
 #include <string>
 
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 #include "tests/casename.h"
 #include "tests/registrytesting.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "about/getkeyvalue.h"
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 #include "tests/casename.h"
 #include "tests/core/platformregistry.h"
 

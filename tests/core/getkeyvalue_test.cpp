@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/registryfile.h"
+#include "runtime/core/registryfile.h"
 #include "tests/casename.h"
 #include "tests/registrytesting.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/numbertext.h"
+#include "runtime/core/numbertext.h"
 
 #include <gtest/gtest.h>
 

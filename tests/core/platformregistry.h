@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 
 class PlatformRegistry {
 public:

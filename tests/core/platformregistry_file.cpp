@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/registryexport.h"
+#include "runtime/core/registryexport.h"
 #include "tests/core/platformregistry.h"
 #include "tests/registrytesting.h"
 

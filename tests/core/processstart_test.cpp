@@ -1,12 +1,9 @@
 // The program start's Windows form, on programs built with the tests.
-#include "runtime/processstart.h"
+#include "runtime/core/processstart.h"
 
 #include <gtest/gtest.h>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "runtime/registryexport.h"
+#include "runtime/core/registryexport.h"
 
 #include <gtest/gtest.h>
 

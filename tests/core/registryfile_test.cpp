@@ -1,4 +1,4 @@
-#include "runtime/registryfile.h"
+#include "runtime/core/registryfile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,7 @@
 // then its command line. It then waits for a file named after it with ".go" added, so that a
 // start that waited for it would be seen, and adds "released" once that file is there, or
 // "not released" after 20 seconds.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 
 #include <fstream>
 #include <string>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 #include "tests/casename.h"
 #include "tests/registrytesting.h"
 

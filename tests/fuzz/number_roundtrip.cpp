@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fuzzcheck.h"
-#include "runtime/numbertext.h"
+#include "runtime/core/numbertext.h"
 
 using fuzzcheck::require;
 

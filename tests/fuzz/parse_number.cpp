@@ -17,21 +17,10 @@
 #include <variant>
 
 #include "fuzzcheck.h"
-#include "runtime/numbertext.h"
+#include "runtime/core/blanks.h"
+#include "runtime/core/numbertext.h"
 
 using fuzzcheck::require;
-
-namespace {
-
-std::string_view withoutBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(static_cast<const char*>(static_cast<const void*>(data)), size);
@@ -55,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "an accepted text holds only the separator given", text);
         require(std::isfinite(*value), "an accepted text gives a finite double", text);
 
-        std::string pointed(withoutBlanks(text));
+        std::string pointed(corvane::trimBlanks(text));
         if (separator == ',') {
             for (char& c : pointed) {
                 c = c == ',' ? '.' : c;

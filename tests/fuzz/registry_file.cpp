@@ -13,7 +13,7 @@
 
 #include "about/getkeyvalue.h"
 #include "fuzzcheck.h"
-#include "runtime/registryexport.h"
+#include "runtime/core/registryexport.h"
 
 using fuzzcheck::require;
 

@@ -29,7 +29,7 @@
 
 #include "app/form1.h"
 #include "guitest.h"
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 #include "tests/casename.h"

@@ -1,4 +1,4 @@
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 
 namespace corvane::registry {
 namespace {

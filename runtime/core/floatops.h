@@ -7,7 +7,7 @@
 // would depend on what the optimiser folds or reorders.
 #pragma once
 
-#include "runtime/outcome.h"
+#include "runtime/core/outcome.h"
 
 namespace corvane {
 

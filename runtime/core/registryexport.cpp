@@ -1,4 +1,4 @@
-#include "runtime/registryexport.h"
+#include "runtime/core/registryexport.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,8 @@
 #include <unistd.h>
 #endif
 
+#include "runtime/core/blanks.h"
+
 namespace corvane::registry {
 namespace {
 
@@ -38,22 +40,6 @@ constexpr std::size_t kMaxValueNameLength = 16383;
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeader4 = "REGEDIT4";
 constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE";
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimLeft(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    return s;
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -136,12 +122,12 @@ public:
     RegistryFile parse() {
         header();
         while (const auto line = m_lines.next()) {
-            const std::string_view content = trimLeft(*line);
+            const std::string_view content = trimBlanksLeft(*line);
             if (content.empty() || content.front() == ';') {
                 continue;
             }
             if (content.front() == '[') {
-                section(trimRight(content));
+                section(trimBlanksRight(content));
             } else {
                 value(content);
             }
@@ -163,7 +149,7 @@ private:
         if (line.starts_with("\xEF\xBB\xBF")) {
             line.remove_prefix(3);
         }
-        line = trimRight(line);
+        line = trimBlanksRight(line);
         if (line != kHeader5 && line != kHeader4) {
             throw ParseFailure{
                 "the first line must be \"Windows Registry Editor Version 5.00\" "
@@ -223,11 +209,11 @@ private:
         } else {
             throw ParseFailure{"a value's name must be @ or a text in quotes"};
         }
-        content = trimLeft(content);
+        content = trimBlanksLeft(content);
         if (!content.starts_with('=')) {
             throw ParseFailure{"a value's name must be followed by '='"};
         }
-        content = trimLeft(content.substr(1));
+        content = trimBlanksLeft(content.substr(1));
         m_registry.setValue(*m_section, name, data(content));
     }
 
@@ -242,7 +228,8 @@ private:
             throw ParseFailure{"a value to delete cannot be loaded"};
         }
         if (startsWithFolded(content, "dword:")) {
-            const std::optional<std::uint32_t> number = hexNumber(trimRight(content.substr(6)));
+            const std::optional<std::uint32_t> number =
+                hexNumber(trimBlanksRight(content.substr(6)));
             if (!number.has_value()) {
                 throw ParseFailure{"a dword must be one to eight hexadecimal digits"};
             }
@@ -292,7 +279,7 @@ private:
     }
 
     static void endOfLine(std::string_view rest) {
-        if (!trimLeft(rest).empty()) {
+        if (!trimBlanksLeft(rest).empty()) {
             throw ParseFailure{"there is more on the line after the value"};
         }
     }
@@ -302,10 +289,10 @@ private:
     std::string byteList(std::string_view segment) {
         std::string bytes;
         for (;;) {
-            segment = trimRight(segment);
+            segment = trimBlanksRight(segment);
             const bool continues = segment.ends_with('\\');
             if (continues) {
-                segment = trimRight(segment.substr(0, segment.size() - 1));
+                segment = trimBlanksRight(segment.substr(0, segment.size() - 1));
             }
             if (continues && segment.ends_with(',')) {
                 segment.remove_suffix(1);
@@ -323,13 +310,13 @@ private:
     }
 
     static void appendBytes(std::string_view segment, std::string& bytes) {
-        segment = trimLeft(segment);
+        segment = trimBlanksLeft(segment);
         if (segment.empty()) {
             return;
         }
         for (;;) {
             const std::size_t comma = segment.find(',');
-            const std::string_view item = trimRight(trimLeft(segment.substr(0, comma)));
+            const std::string_view item = trimBlanks(segment.substr(0, comma));
             const int high = item.size() == 2 ? hexDigit(item[0]) : -1;
             const int low = item.size() == 2 ? hexDigit(item[1]) : -1;
             if (high < 0 || low < 0) {

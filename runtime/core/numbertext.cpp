@@ -1,4 +1,4 @@
-#include "runtime/numbertext.h"
+#include "runtime/core/numbertext.h"
 
 #include <algorithm>
 #include <array>
@@ -9,21 +9,12 @@
 #include <iterator>
 #include <system_error>
 
+#include "runtime/core/blanks.h"
+
 namespace corvane {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // Decimal exponents far beyond any double's range; clamping the exponent here keeps the
 // arithmetic on it from overflowing while still telling huge from tiny.

@@ -1,6 +1,6 @@
 // The program's registry where Windows' is not there: the file that CORVANE_REGISTRY_FILE names.
-#include "runtime/registry.h"
-#include "runtime/registryexport.h"
+#include "runtime/core/registry.h"
+#include "runtime/core/registryexport.h"
 
 namespace corvane::registry {
 

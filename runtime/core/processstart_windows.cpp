@@ -1,9 +1,6 @@
-#include "runtime/processstart.h"
+#include "runtime/core/processstart.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 
 namespace corvane {
 

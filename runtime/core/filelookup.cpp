@@ -1,13 +1,10 @@
-#include "runtime/filelookup.h"
+#include "runtime/core/filelookup.h"
 
 #include <algorithm>
 #include <system_error>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 #endif
 
 namespace corvane {

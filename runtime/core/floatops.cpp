@@ -1,4 +1,4 @@
-#include "runtime/floatops.h"
+#include "runtime/core/floatops.h"
 
 #include <cmath>
 

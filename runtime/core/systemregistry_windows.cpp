@@ -1,13 +1,7 @@
 // The program's registry on Windows: advapi32's ANSI functions, looked up by name.
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "runtime/core/win32api.h"
 
 #include <string>
 

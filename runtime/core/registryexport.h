@@ -20,7 +20,7 @@
 #include <string_view>
 #include <variant>
 
-#include "runtime/registryfile.h"
+#include "runtime/core/registryfile.h"
 
 namespace corvane::registry {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/registry.h"
+#include "runtime/core/registry.h"
 
 namespace corvane::registry {
 

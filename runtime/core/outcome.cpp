@@ -1,4 +1,4 @@
-#include "runtime/outcome.h"
+#include "runtime/core/outcome.h"
 
 namespace corvane {
 namespace {
