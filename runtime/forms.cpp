@@ -165,7 +165,8 @@ void run(QWidget* window, const std::function<void()>& handler) {
 }
 
 void prepareDefaultInstance(QWidget* window) {
-    // The run ends with the main window, which owns the default instances and so closes them.
+    // The run ends with the main window alone, which holds the default instances and so closes
+    // them as it goes.
     window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 

@@ -82,7 +82,9 @@ void bindKey(const QKeySequence& key, Window* window, void (Window::*handler)())
 void prepareDefaultInstance(QWidget* window);
 
 // The single default instance of a window class: empty until its first use creates it, never
-// cleared afterwards. The instance has no owner; it closes with the run.
+// cleared afterwards. The window has no owner window, so it stands beside the others rather than
+// over one of them; the DefaultInstance holds it, and it closes when its holder goes. The main
+// window holds the calculators' default instances, so they close with it at the end of the run.
 template <class Window>
 class DefaultInstance {
 public:

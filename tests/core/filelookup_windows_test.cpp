@@ -4,10 +4,11 @@
 #include "runtime/core/win32api.h"
 
 #include <string>
+#include <utility>
 
 #include "runtime/core/filelookup.h"
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -20,14 +21,33 @@ struct AttributeCase {
 
 void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
 
+// Gives a file other attributes for one test, and normal ones back when it goes: a read-only
+// file would stay behind when its folder is removed.
+class ScopedAttributes {
+public:
+    ScopedAttributes(std::string file, DWORD attributes)
+        : m_file(std::move(file)), m_set(SetFileAttributesA(m_file.c_str(), attributes) != 0) {}
+    ~ScopedAttributes() { SetFileAttributesA(m_file.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    ScopedAttributes(const ScopedAttributes&) = delete;
+    ScopedAttributes& operator=(const ScopedAttributes&) = delete;
+    ScopedAttributes(ScopedAttributes&&) = delete;
+    ScopedAttributes& operator=(ScopedAttributes&&) = delete;
+
+    [[nodiscard]] bool set() const { return m_set; }
+
+private:
+    std::string m_file;
+    bool m_set;
+};
+
 class FileLookupAttributes : public testing::TestWithParam<AttributeCase> {};
 
 TEST_P(FileLookupAttributes, FindsNormalFilesOnly) {
     const testing_support::TempFolder folder;
     const std::string file = folder.write("MSINFO32.EXE", "x").string();
-    ASSERT_NE(SetFileAttributesA(file.c_str(), GetParam().attributes), 0);
+    const ScopedAttributes attributes(file, GetParam().attributes);
+    ASSERT_TRUE(attributes.set());
     EXPECT_EQ(corvane::fileLookup(file), GetParam().found ? "MSINFO32.EXE" : "");
-    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FileLookupAttributes,

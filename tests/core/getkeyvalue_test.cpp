@@ -9,7 +9,7 @@
 
 #include "runtime/core/registryfile.h"
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 

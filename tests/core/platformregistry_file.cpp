@@ -4,7 +4,7 @@
 
 #include "runtime/core/registryexport.h"
 #include "tests/core/platformregistry.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 

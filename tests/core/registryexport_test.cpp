@@ -18,7 +18,7 @@
 #endif
 
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "runtime/core/filelookup.h"
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 
@@ -18,20 +18,10 @@ using testing_support::regFile;
 using testing_support::regQuoted;
 using testing_support::TempFolder;
 
+constexpr auto kInRegistryText = TempFolder::PathForm::InRegistryText;
+
 constexpr const char* kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 constexpr const char* kFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
-
-// Replaces every "{tmp}" with the test's folder and every "{nul}" with a NUL byte.
-std::string filledIn(std::string text, const std::string& folder) {
-    for (std::size_t at = text.find("{tmp}"); at != std::string::npos;
-         at = text.find("{tmp}", at + folder.size())) {
-        text.replace(at, 5, folder);
-    }
-    for (std::size_t at = text.find("{nul}"); at != std::string::npos; at = text.find("{nul}")) {
-        text.replace(at, 5, 1, '\0');
-    }
-    return text;
-}
 
 struct ChoiceCase {
     const char* name;
@@ -57,19 +47,13 @@ protected:
     RecordingRegistry registryWith(const char* pathValue, const char* folderValue) const {
         std::string body = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n";
         if (pathValue != nullptr) {
-            body += filledIn(std::string("\"PATH\"=") + pathValue + "\n", tmp());
+            body += folder.expand(std::string("\"PATH\"=") + pathValue + "\n", kInRegistryText);
         }
         body += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n";
         if (folderValue != nullptr) {
-            body += filledIn(std::string("\"MSINFO\"=") + folderValue + "\n", tmp());
+            body += folder.expand(std::string("\"MSINFO\"=") + folderValue + "\n", kInRegistryText);
         }
         return RecordingRegistry(folder.write("test.reg", regFile(body)));
-    }
-
-    // The folder as a registry text writes it, quotes and all escaped.
-    [[nodiscard]] std::string tmp() const {
-        const std::string quoted = regQuoted(folder.path().string());
-        return quoted.substr(1, quoted.size() - 2);
     }
 
     corvane::FileLookup recordingLookup() {
@@ -88,19 +72,18 @@ class ToolPath : public ToolPathFixture, public testing::WithParamInterface<Choi
 TEST_P(ToolPath, IsChosenFromTheRegistryAndTheDisk) {
     const ChoiceCase& c = GetParam();
     RecordingRegistry registry = registryWith(c.pathValue, c.folderValue);
-    const std::string path = folder.path().string();
 
     const std::optional<std::string> chosen =
         corvane::ChooseSysInfoPath(registry.functions(), recordingLookup());
 
     ASSERT_EQ(chosen.has_value(), c.expected.has_value()) << chosen.value_or("(none)");
     if (chosen.has_value()) {
-        EXPECT_EQ(*chosen, filledIn(*c.expected, path));
+        EXPECT_EQ(*chosen, folder.expand(*c.expected));
     }
     EXPECT_EQ(registry.opened, c.keysOpened);
     std::vector<std::string> expectedLookups;
     for (const std::string& lookup : c.lookups) {
-        expectedLookups.push_back(filledIn(lookup, path));
+        expectedLookups.push_back(folder.expand(lookup));
     }
     EXPECT_EQ(lookups, expectedLookups);
 }

@@ -33,14 +33,14 @@
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 #include "tests/casename.h"
-#include "tests/registrytesting.h"
+#include "tests/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::makeExecutable;
 using testing_support::RecordingRegistry;
 using testing_support::regFile;
-using testing_support::regQuoted;
 using testing_support::ScopedEnvironment;
 using testing_support::TempFolder;
 
@@ -72,10 +72,6 @@ LoadedTexts textsOf(const QWidget& about) {
 const LoadedTexts kLoaded{QStringLiteral("About Corvane Calculator"),
                           QStringLiteral("Corvane Calculator"), QStringLiteral("Version 1.0.0")};
 
-void makeExecutable(const fs::path& file) {
-    fs::permissions(file, fs::perms::owner_exec | fs::perms::owner_read | fs::perms::owner_write);
-}
-
 // ---- The window on its own, over a registry file and a program start that records ----------
 
 class AboutWindow : public GuiTest {
@@ -99,12 +95,8 @@ protected:
     // names a file that may be run.
     void load(const std::string& registryLines) {
         window.reset();
-        std::string lines = registryLines;
-        const std::string quoted = regQuoted(folder.path().string());
-        const std::string tmp = quoted.substr(1, quoted.size() - 2);
-        for (auto at = lines.find("{tmp}"); at != std::string::npos; at = lines.find("{tmp}")) {
-            lines.replace(at, 5, tmp);
-        }
+        const std::string lines =
+            folder.expand(registryLines, TempFolder::PathForm::InRegistryText);
         registry.emplace(folder.write("test.reg", regFile(lines)));
         load(frmAbout::Outside{registry->functions(), corvane::fileLookup,
                                [this](std::string_view path) { recordStart(path); }});
@@ -375,77 +367,6 @@ TEST_F(AboutWindow, ARegistryThatCannotBeBoundSaysItIsUnavailable) {
     EXPECT_TRUE(started.empty());
     EXPECT_TRUE(window->isVisible());
 }
-
-// The real program start, from a folder whose name holds a blank and a ';': a shell would split
-// the path there, so a run that reports its own full path and no arguments had none.
-TEST_F(AboutWindow, SystemInfoReallyStartsTheProgramThatTheRegistryNames) {
-    const fs::path log = folder.path() / "ran.log";
-    const fs::path program =
-        folder.write("tool dir; x/run me",
-                     "#!/bin/sh\nprintf '%s|%s\\n' \"$0\" \"$#\" >> '" + log.string() + "'\n");
-    makeExecutable(program);
-    registry.emplace(folder.write(
-        "real.reg", regFile(std::string(kPathKey) + "\"PATH\"=" + regQuoted(program.string()))));
-    load(frmAbout::Outside{registry->functions(), corvane::fileLookup, forms::startProgram});
-
-    click(button("cmdSysInfo"));
-    EXPECT_TRUE(takeMessages().isEmpty());
-
-    const auto logText = [&] {
-        std::ifstream in(log);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    for (int waited = 0; waited < 5000 && logText().empty(); waited += 20) {
-        QTest::qWait(20);
-    }
-    QTest::qWait(200);  // time enough for a second run to show
-    EXPECT_EQ(logText(), program.string() + "|0\n");
-}
-
-struct StartCase {
-    const char* name;
-    const char* path;  // "{tmp}" is the test's folder, "{nul}" a NUL byte
-    const char* message;
-};
-
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
-
-class ProgramStartFailure : public testing::TestWithParam<StartCase> {};
-
-TEST_P(ProgramStartFailure, IsAnErrorInWords) {
-    const TempFolder folder;
-    folder.write("plain", "#!/bin/sh\n");
-    std::string path = GetParam().path;
-    if (path.starts_with("{tmp}")) {
-        path.replace(0, 5, folder.path().string());
-    }
-    if (auto at = path.find("{nul}"); at != std::string::npos) {
-        path.replace(at, 5, 1, '\0');
-    }
-    std::string message = GetParam().message;
-    if (auto at = message.find("{path}"); at != std::string::npos) {
-        message.replace(at, 6, path);
-    }
-    try {
-        forms::startProgram(path);
-        ADD_FAILURE() << "started";
-    } catch (const forms::Error& error) {
-        EXPECT_EQ(std::string(error.what()), message);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ProgramStartFailure,
-    testing::Values(
-        StartCase{"Empty", "", "No program was named to start."},
-        StartCase{"Relative", "prog/run", "The program \"{path}\" is not named by a full path."},
-        StartCase{"Missing", "{tmp}/none", "The program \"{path}\" cannot be started."},
-        StartCase{"NotExecutable", "{tmp}/plain", "The program \"{path}\" cannot be started."},
-        StartCase{"AFolder", "{tmp}", "The program \"{path}\" cannot be started."},
-        // The system would end the path at the NUL and start the file before it.
-        StartCase{"HoldsANul", "{tmp}/plain{nul}/x",
-                  "A program path that holds a NUL character names no program."}),
-    CaseName{});
 
 // ---- From the main window ------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
-// Fixtures for tests that read the registry or the disk: a temporary folder that goes with the
-// test, registry files written into it, and a registry that records every call made to it.
+// Fixtures for tests that touch the machine, each undone when it goes however the test ends: a
+// temporary folder with the files written into it, an environment variable set for one test,
+// registry export files, and a registry that records every call made to it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,23 @@
 namespace testing_support {
 
 namespace fs = std::filesystem;
+
+// Lets the owner run the file, as a program to start.
+inline void makeExecutable(const fs::path& file) {
+    fs::permissions(file, fs::perms::owner_exec | fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A path as a text value of a registry file writes it.
+inline std::string regQuoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            quoted.push_back('\\');
+        }
+        quoted.push_back(c);
+    }
+    return quoted + '"';
+}
 
 // A new, empty folder under the system's temporary folder, removed with everything in it when
 // the fixture goes, however the test ends.
@@ -48,6 +66,36 @@ public:
 
     [[nodiscard]] const fs::path& path() const { return m_path; }
 
+    // How expand() writes the folder's path.
+    enum class PathForm {
+        Plain,
+        // Inside a quoted text value of a registry file, backslashes and quotes escaped.
+        InRegistryText,
+    };
+
+    // A test's text with every "{tmp}" replaced by the folder's path and every "{nul}" by a NUL
+    // byte, which a table's C strings cannot hold.
+    [[nodiscard]] std::string expand(std::string_view text, PathForm form = PathForm::Plain) const {
+        std::string folder = m_path.string();
+        if (form == PathForm::InRegistryText) {
+            const std::string quoted = regQuoted(folder);
+            folder = quoted.substr(1, quoted.size() - 2);
+        }
+        std::string expanded;
+        for (std::size_t at = 0; at < text.size();) {
+            if (text.substr(at).starts_with("{tmp}")) {
+                expanded += folder;
+                at += 5;
+            } else if (text.substr(at).starts_with("{nul}")) {
+                expanded.push_back('\0');
+                at += 5;
+            } else {
+                expanded.push_back(text[at++]);
+            }
+        }
+        return expanded;
+    }
+
     // Writes a file below the folder, making the folders on its way; returns its full path.
     fs::path write(const fs::path& relative, std::string_view contents) const {
         const fs::path file = m_path / relative;
@@ -61,18 +109,6 @@ public:
 private:
     fs::path m_path;
 };
-
-// A path as a text value of a registry file writes it.
-inline std::string regQuoted(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '\\' || c == '"') {
-            quoted.push_back('\\');
-        }
-        quoted.push_back(c);
-    }
-    return quoted + '"';
-}
 
 // A file in registry export format with the lines given under the first header.
 inline std::string regFile(std::string_view body) {
