@@ -13,10 +13,10 @@ constexpr std::uint32_t kBufferSize = 1024;
 std::string numberText(std::string_view bytes) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     std::string text = "&h";
-    // Reverse iterators, not std::views::reverse: clang 14, which builds the fuzz targets
-    // against this libstdc++, cannot compile its views.
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-        const auto value = static_cast<unsigned char>(*byte);
+    // Counted down rather than through std::views::reverse: clang 14, which builds the fuzz
+    // targets against this libstdc++, cannot compile its views.
+    for (std::size_t i = bytes.size(); i > 0; --i) {
+        const auto value = static_cast<unsigned char>(bytes[i - 1]);
         text.push_back(kDigits[value >> 4U]);
         text.push_back(kDigits[value & 0x0FU]);
     }

@@ -17,9 +17,9 @@ namespace corvane {
 // Looks up one file by its exact path: its name, or the empty text when it is not there.
 using FileLookup = std::function<std::string(std::string_view)>;
 
-inline constexpr const char* kSysInfoKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+inline constexpr const char* kSysInfoKey = R"(SOFTWARE\Microsoft\Shared Tools\MSINFO)";
 inline constexpr const char* kSysInfoPathValue = "PATH";
-inline constexpr const char* kSysInfoFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+inline constexpr const char* kSysInfoFolderKey = R"(SOFTWARE\Microsoft\Shared Tools Location)";
 inline constexpr const char* kSysInfoFolderValue = "MSINFO";
 inline constexpr const char* kSysInfoFile = "\\MSINFO32.EXE";
 

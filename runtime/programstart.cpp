@@ -7,8 +7,8 @@
 #include <string>
 
 #include "runtime/core/filelookup.h"
-#include "runtime/forms.h"
 #include "runtime/core/processstart.h"
+#include "runtime/forms.h"
 
 namespace forms {
 

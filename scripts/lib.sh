@@ -31,6 +31,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev libgl-dev l
 INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev binutils man-db lintian
     binutils-mingw-w64-x86-64)
 
+# What scripts/lint needs: the formatter and the linter of the same LLVM release.
+LINT_PACKAGES=(clang-format clang-tidy python3 git)
+
 # What scripts/fuzz needs: clang with libFuzzer and the sanitizer run-times.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

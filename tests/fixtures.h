@@ -63,6 +63,8 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder(TempFolder&&) = delete;
+    TempFolder& operator=(TempFolder&&) = delete;
 
     [[nodiscard]] const fs::path& path() const { return m_path; }
 
@@ -97,8 +99,10 @@ public:
     }
 
     // Writes a file below the folder, making the folders on its way; returns its full path.
+    // Callers often name the file by its path later, so the path may go unused here.
+    // NOLINTNEXTLINE(modernize-use-nodiscard)
     fs::path write(const fs::path& relative, std::string_view contents) const {
-        const fs::path file = m_path / relative;
+        fs::path file = m_path / relative;
         fs::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
@@ -183,6 +187,8 @@ public:
     ~ScopedEnvironment() { set(m_hadValue ? m_old.c_str() : nullptr); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ScopedEnvironment(ScopedEnvironment&&) = delete;
+    ScopedEnvironment& operator=(ScopedEnvironment&&) = delete;
 
 private:
     void set(const char* value) const {

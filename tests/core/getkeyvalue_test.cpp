@@ -46,7 +46,7 @@ protected:
 
     // Every open asked for reading rights only, and each opened handle, or the 0 of a failed
     // open, was closed exactly once.
-    void expectClosedOnce(const RecordingRegistry& registry) const {
+    static void expectClosedOnce(const RecordingRegistry& registry) {
         for (const std::uint32_t access : registry.accessAsked) {
             EXPECT_EQ(access, corvane::registry::kKeyRead);
         }

@@ -20,6 +20,8 @@ public:
     ~PlatformRegistry();
     PlatformRegistry(const PlatformRegistry&) = delete;
     PlatformRegistry& operator=(const PlatformRegistry&) = delete;
+    PlatformRegistry(PlatformRegistry&&) = delete;
+    PlatformRegistry& operator=(PlatformRegistry&&) = delete;
 
     // The instance's key, as a path below HKEY_LOCAL_MACHINE.
     [[nodiscard]] const std::string& keyPath() const { return m_keyPath; }

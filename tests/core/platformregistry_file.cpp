@@ -10,8 +10,7 @@ namespace {
 
 std::string hexText(unsigned value, std::size_t width) {
     std::string digits(8, '0');
-    char* const end =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
     std::string text(digits.data(), end);
     return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/casename.h"
 #include "tests/fixtures.h"
@@ -71,20 +72,17 @@ TEST_F(ReadOnlyRegistry, QueryAnswersSizeTooSmallAndMissingAsWindowsDoes) {
     EXPECT_EQ(type, kRegSz);
     EXPECT_EQ(count, 4U) << "the size alone, with the NUL";
 
-    std::string buffer(3, '-');
+    std::vector<unsigned char> buffer(3, '-');
     count = 3;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, &type,
-                                       reinterpret_cast<unsigned char*>(buffer.data()), &count),
-              kMoreData);
+    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, &type, buffer.data(), &count), kMoreData);
     EXPECT_EQ(count, 4U);
 
     buffer.assign(8, '-');
     count = 8;
-    EXPECT_EQ(registry.regQueryValueEx(key, nullptr, nullptr, &type,
-                                       reinterpret_cast<unsigned char*>(buffer.data()), &count),
+    EXPECT_EQ(registry.regQueryValueEx(key, nullptr, nullptr, &type, buffer.data(), &count),
               kSuccess);
     EXPECT_EQ(type, kRegBinary);
-    EXPECT_EQ(buffer.substr(0, count), std::string("\x01\x02"));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + count), std::string("\x01\x02"));
 
     EXPECT_EQ(registry.regQueryValueEx(key, "W", nullptr, &type, nullptr, &count), kFileNotFound);
     const std::uint32_t reserved = 0;

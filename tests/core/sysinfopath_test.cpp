@@ -15,13 +15,12 @@ namespace {
 using corvane::registry::RegistryError;
 using testing_support::RecordingRegistry;
 using testing_support::regFile;
-using testing_support::regQuoted;
 using testing_support::TempFolder;
 
 constexpr auto kInRegistryText = TempFolder::PathForm::InRegistryText;
 
-constexpr const char* kPathKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
-constexpr const char* kFolderKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
+constexpr const char* kPathKey = R"(SOFTWARE\Microsoft\Shared Tools\MSINFO)";
+constexpr const char* kFolderKey = R"(SOFTWARE\Microsoft\Shared Tools Location)";
 
 struct ChoiceCase {
     const char* name;

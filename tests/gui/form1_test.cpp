@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include <array>
+#include <utility>
+
 #include "app/form1.h"
 #include "calculators/form2.h"
 #include "guitest.h"
@@ -25,23 +28,24 @@ TEST_F(MainWindow, StartsAloneWithItsCaptionAndNoMinMaxButtons) {
 }
 
 TEST_F(MainWindow, ButtonsStandInOneColumnAtTheStoredGeometry) {
-    const char* names[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"};
-    const char* captions[] = {"Distance", "Time", "Speed", "Acceleration"};
-    for (int i = 0; i < 4; ++i) {
-        auto* button = child<QPushButton>(&mainWindow(), names[i]);
-        EXPECT_EQ(button->text(), QString::fromLatin1(captions[i]));
-        EXPECT_EQ(button->geometry(), QRect(8, 32 + 48 * i, 81, 33)) << names[i];
+    const std::array<std::pair<const char*, const char*>, 4> buttons = {{
+        {"cmdDistance", "Distance"},
+        {"cmdTime", "Time"},
+        {"cmdSpeed", "Speed"},
+        {"Command1", "Acceleration"},
+    }};
+    int top = 32;
+    for (const auto& [name, caption] : buttons) {
+        auto* button = child<QPushButton>(&mainWindow(), name);
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption));
+        EXPECT_EQ(button->geometry(), QRect(8, top, 81, 33)) << name;
         EXPECT_FALSE(button->isDefault());
+        top += 48;
     }
 }
 
 TEST_F(MainWindow, TabCyclesThroughTheButtonsFromDistance) {
-    const char* order[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1", "cmdDistance"};
-    for (int tabs = 0; tabs < 5; ++tabs) {
-        QWidget* focus = focusAfterTabs(&mainWindow(), tabs > 0 ? 1 : 0);
-        ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(focus->objectName(), QString::fromLatin1(order[tabs])) << "after " << tabs;
-    }
+    expectFocusCycle(&mainWindow(), {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"});
 }
 
 struct OpeningButton {
@@ -116,12 +120,16 @@ TEST(MainWindowLifetime, CalculatorWindowsCloseWithTheMainWindow) {
 }
 
 TEST_F(MainWindow, AllFourCalculatorsOpenSideBySideAndCloseOneByOne) {
-    const char* buttons[] = {"cmdDistance", "cmdTime", "cmdSpeed", "Command1"};
-    const char* names[] = {"Form2", "Form3", "Form4", "Form5"};
+    const std::array<std::pair<const char*, const char*>, 4> opened = {{
+        {"cmdDistance", "Form2"},
+        {"cmdTime", "Form3"},
+        {"cmdSpeed", "Form4"},
+        {"Command1", "Form5"},
+    }};
     QList<QWidget*> calculators;
-    for (int i = 0; i < 4; ++i) {
-        QWidget* calculator = openFromMainWindow(buttons[i], names[i]);
-        ASSERT_NE(calculator, nullptr) << names[i];
+    for (const auto& [button, name] : opened) {
+        QWidget* calculator = openFromMainWindow(button, name);
+        ASSERT_NE(calculator, nullptr) << name;
         calculators.append(calculator);
     }
     EXPECT_EQ(visibleWindows<QWidget>().size(), 5) << "the main window and four calculators";
@@ -150,13 +158,17 @@ struct MenuEntry {
 };
 
 TEST_F(MainWindow, MenuEntriesAreAsStoredAndRunNothing) {
-    const MenuEntry entries[] = {
-        {"mnuOpen", "O&pen", false},        {"mnuSave", "&Save", false},
-        {"mnSaveas", "&Save as", false},    {"Mnuprint", "P&rint Setup", false},
-        {"Mnuprint2", "Pr&int", false},     {"MnuExit", "&Exit", true},
-        {"mnuDistance", "&Distance", true}, {"MnuTime", "&Time", true},
+    const auto entries = std::to_array<MenuEntry>({
+        {"mnuOpen", "O&pen", false},
+        {"mnuSave", "&Save", false},
+        {"mnSaveas", "&Save as", false},
+        {"Mnuprint", "P&rint Setup", false},
+        {"Mnuprint2", "Pr&int", false},
+        {"MnuExit", "&Exit", true},
+        {"mnuDistance", "&Distance", true},
+        {"MnuTime", "&Time", true},
         {"mnuSpeed", "&Speed", true},
-    };
+    });
     for (const MenuEntry& entry : entries) {
         auto* action = mainWindow().findChild<QAction*>(QString::fromLatin1(entry.name));
         ASSERT_NE(action, nullptr) << entry.name;

@@ -2,6 +2,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <array>
+#include <utility>
+
 #include "app/form1.h"
 #include "calculators/form2.h"
 #include "guitest.h"
@@ -139,16 +142,12 @@ TEST_F(DistanceWindow, EnterDoesNotCalculate) {
 }
 
 TEST_F(DistanceWindow, FocusStartsInSpeedAndCyclesInTabOrder) {
-    const char* order[] = {"txtSpeed", "txtTime", "txtDistance", "Command1", "txtKm", "txtSpeed"};
-    EXPECT_EQ(focusAfterTabs(window, 0)->objectName(), QString::fromLatin1(order[0]));
-    for (int i = 1; i < 6; ++i) {
-        EXPECT_EQ(focusAfterTabs(window, 1)->objectName(), QString::fromLatin1(order[i]));
-    }
+    expectFocusCycle(window, {"txtSpeed", "txtTime", "txtDistance", "Command1", "txtKm"});
 }
 
 TEST_F(DistanceWindow, BoxesAreNamedByTheirLabelsForScreenReaders) {
-    const std::pair<QLineEdit*, const char*> names[] = {
-        {speed, "Speed:"}, {time, "Time:"}, {miles, "Miles"}, {km, "Km"}};
+    const std::array<std::pair<QLineEdit*, const char*>, 4> names = {
+        {{speed, "Speed:"}, {time, "Time:"}, {miles, "Miles"}, {km, "Km"}}};
     for (const auto& [box, name] : names) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
         ASSERT_NE(face, nullptr);

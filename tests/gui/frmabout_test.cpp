@@ -181,11 +181,7 @@ TEST_F(AboutWindow, EveryCaptionFitsItsControl) {
 }
 
 TEST_F(AboutWindow, FocusStartsOnOkAndCyclesThroughThePictureAndSystemInfo) {
-    const char* order[] = {"cmdOK", "picIcon", "cmdSysInfo", "cmdOK"};
-    EXPECT_EQ(focusAfterTabs(window.get(), 0)->objectName(), QString::fromLatin1(order[0]));
-    for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(focusAfterTabs(window.get(), 1)->objectName(), QString::fromLatin1(order[i]));
-    }
+    expectFocusCycle(window.get(), {"cmdOK", "picIcon", "cmdSysInfo"});
 }
 
 struct KeyCase {
@@ -452,6 +448,8 @@ protected:
         ~ShowWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
         ShowWatcher(const ShowWatcher&) = delete;
         ShowWatcher& operator=(const ShowWatcher&) = delete;
+        ShowWatcher(ShowWatcher&&) = delete;
+        ShowWatcher& operator=(ShowWatcher&&) = delete;
 
         bool eventFilter(QObject* object, QEvent* event) override {
             if (event->type() == QEvent::Show) {

@@ -59,6 +59,15 @@ void GuiTest::type(QLineEdit* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+void GuiTest::expectFocusCycle(QWidget* window, const QStringList& cycle) {
+    ASSERT_FALSE(cycle.isEmpty());
+    EXPECT_EQ(focusAfterTabs(window, 0)->objectName(), cycle.front()) << "when the window opens";
+    for (qsizetype tabs = 1; tabs <= cycle.size(); ++tabs) {
+        EXPECT_EQ(focusAfterTabs(window, 1)->objectName(), cycle.at(tabs % cycle.size()))
+            << "after " << tabs << " tabs";
+    }
+}
+
 QWidget* GuiTest::focusAfterTabs(QWidget* window, int tabs) {
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));

@@ -84,6 +84,9 @@ protected:
 
     // The widget that has the keyboard focus within the window, after Tab is pressed n times.
     static QWidget* focusAfterTabs(QWidget* window, int tabs);
+    // The focus starts on the first control named, and Tab moves it through the others in turn
+    // and back to the first.
+    static void expectFocusCycle(QWidget* window, const QStringList& cycle);
 
 private:
     void closeModalBoxes();

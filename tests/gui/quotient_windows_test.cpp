@@ -67,20 +67,18 @@ TEST_P(CalculatorWindow, OpensOnceBesideTheMainWindowAndComesBackAfterClose) {
 }
 
 TEST_P(CalculatorWindow, FocusStartsAndCyclesInTabOrder) {
-    const auto& cycle = GetParam().focusCycle;
-    EXPECT_EQ(focusAfterTabs(window, 0)->objectName(), QString::fromLatin1(cycle[0]));
-    for (std::size_t i = 1; i <= cycle.size(); ++i) {
-        EXPECT_EQ(focusAfterTabs(window, 1)->objectName(),
-                  QString::fromLatin1(cycle[i % cycle.size()]))
-            << "tab " << i;
+    QStringList cycle;
+    for (const char* name : GetParam().focusCycle) {
+        cycle.append(QString::fromLatin1(name));
     }
+    expectFocusCycle(window, cycle);
 }
 
 TEST_P(CalculatorWindow, BoxesAreNamedForScreenReadersAndTheResultIsReadOnly) {
     const std::array<QLineEdit*, 3> boxes = {dividend, divisor, result};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(boxes[i])->text(QAccessible::Name),
-                  QString::fromLatin1(GetParam().accessibleNames[i]));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(boxes.at(i))->text(QAccessible::Name),
+                  QString::fromLatin1(GetParam().accessibleNames.at(i)));
     }
     EXPECT_TRUE(result->isReadOnly());
     EXPECT_FALSE(dividend->isReadOnly());
@@ -96,7 +94,7 @@ struct Division {
 };
 
 // The same figures and failures hold for every quotient window.
-const Division kDivisions[] = {
+const auto kDivisions = std::to_array<Division>({
     {"HundredFiftyOverSixty", "150", "60", "2.5", ""},
     {"TenOverFour", "10", "4", "2.5", ""},
     {"OneThird", "1", "3", "0.333333333333333", ""},
@@ -114,7 +112,7 @@ const Division kDivisions[] = {
     {"NonZeroOverZero", "100", "0", "", "Division by zero: the %2 is 0."},
     {"NonZeroOverNegativeZero", "100", "-0", "", "Division by zero: the %2 is 0."},
     {"Overflow", "1e300", "1e-300", "", "Overflow: the result is too large for a number."},
-};
+});
 
 TEST_P(CalculatorWindow, WritesTheQuotientOrKeepsTheEarlierResult) {
     for (const Division& d : kDivisions) {
