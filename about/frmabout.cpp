@@ -6,6 +6,7 @@
 
 #include "runtime/application.h"
 #include "runtime/core/filelookup.h"
+#include "runtime/core/registryfile.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 
@@ -44,8 +45,12 @@ void frmAbout::StartSysInfo() {
             m_outside.startProgram(*toolPath);
             return;
         }
+    } catch (const corvane::registry::RegistryFileError& error) {
+        // The box says only that the tool is unavailable; whoever wrote the file learns here why
+        // it cannot be used.
+        forms::writeDiagnostic(error.what());
     } catch (...) {
-        // Whatever went wrong, from the registry to the start, the user is told the same.
+        // Whatever else went wrong, from the registry to the start, the user is told the same.
     }
     forms::msgBox(QStringLiteral("System Information Is Unavailable At This Time"), this);
 }

@@ -2,19 +2,67 @@
 // read, snprintf("%.15G") to write, and the bare multiplication or division between them. Both
 // sides get the same inputs; the table at the end gives each operation's time per call and the
 // ratio of ours to the baseline.
+//
+// Then the registry file at its worst: files of the largest size that loads, each built to load
+// as slowly or into as much memory as one shape of file can, loaded as the About window's first
+// press loads one. Beside the time, each gives the most memory the load held at once and the
+// memory that the loaded registry keeps, counted by this program's own operator new.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "calculators/motion.h"
 #include "runtime/core/numbertext.h"
+#include "runtime/core/registryfile.h"
+
+// ---- Memory held, counted at every allocation ----------------------------------------------
+
+namespace {
+
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> mostHeldBytes{0};
+
+// Each block starts with its size, so that a delete knows what it gives back.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size + kHeader);  // NOLINT(cppcoreguidelines-no-malloc)
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t held = heldBytes += size;
+    std::size_t most = mostHeldBytes;
+    while (held > most && !mostHeldBytes.compare_exchange_weak(most, held)) {
+    }
+    return static_cast<char*>(block) + kHeader;
+}
+
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(pointer) - kHeader;
+    heldBytes -= *static_cast<std::size_t*>(block);
+    std::free(block);  // NOLINT(cppcoreguidelines-no-malloc)
+}
+
+void operator delete(void* pointer, std::size_t /*size*/) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -133,6 +181,141 @@ private:
     std::map<std::string, Timing> m_timings;
 };
 
+// ---- The registry file at its worst ------------------------------------------------------------
+
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+
+// A short name that no other of the file has: the number in letters and digits.
+std::string distinctName(std::size_t number) {
+    constexpr std::string_view kCharacters =
+        "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string name;
+    do {
+        name.push_back(kCharacters[number % kCharacters.size()]);
+        number /= kCharacters.size();
+    } while (number != 0);
+    return name;
+}
+
+// A file of the header and then lines from `line` (given each line's number), up to the largest
+// size that loads.
+std::string largestFile(const std::function<std::string(std::size_t)>& line,
+                        std::string_view lastLines = {}) {
+    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const std::size_t room = corvane::registry::kMaxRegistryFileSize - lastLines.size();
+    for (std::size_t number = 0;; ++number) {
+        const std::string next = line(number);
+        if (text.size() + next.size() > room) {
+            break;
+        }
+        text += next;
+    }
+    return text + std::string(lastLines);
+}
+
+// Keys 511 levels deep, each name one or two characters and each key a new one: the most keys a
+// file can name.
+std::string deepKeys(std::size_t number) {
+    std::string line = "[HKEY_LOCAL_MACHINE\\" + distinctName(number);
+    for (int level = 1; level < 511; ++level) {
+        line += "\\k";
+    }
+    return line + "]\r\n";
+}
+
+// The same keys, each one level down from the root.
+std::string shallowKeys(std::size_t number) { return "[HKLM\\" + distinctName(number) + "]\r\n"; }
+
+// Values of one key, each of a new short name and no data but its NUL.
+std::string manyValues(std::size_t number) {
+    return number == 0 ? "[HKLM\\K]\r\n" : "\"" + distinctName(number) + "\"=\"\"\r\n";
+}
+
+// One value of all the bytes the file can hold, 24 bytes to a line.
+std::string hugeValue(std::size_t number) {
+    if (number == 0) {
+        return "[HKLM\\K]\r\n\"V\"=hex:00";
+    }
+    return number % 24 == 0 ? ",\\\r\n  00" : ",00";
+}
+
+std::string utf16Le(std::string_view ascii) {
+    std::string units;
+    for (const char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
+
+// The deep keys of a UTF-16 file, as Windows' registry editor would write them, which hold half
+// as many characters.
+std::string utf16DeepKeys() {
+    std::string text = utf16Le(largestFile(deepKeys));
+    text.resize(corvane::registry::kMaxRegistryFileSize - 2);
+    return "\xFF\xFE" + text.substr(0, text.rfind(utf16Le("\r\n")) + 4);
+}
+
+// What a kilobyte of the program's resident memory is, from the kernel's count, or 0.
+std::size_t residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::strtoull(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+void loadRegistryFile(benchmark::State& state, const std::filesystem::path& file) {
+    double mostHeld = 0;
+    double kept = 0;
+    const std::size_t residentBefore = residentKiB();
+    for (auto _ : state) {
+        const std::size_t before = heldBytes;
+        mostHeldBytes = before;
+        try {
+            const corvane::registry::MemoryRegistry registry =
+                corvane::registry::loadRegistryFile(file);
+            kept = static_cast<double>(heldBytes - before);
+        } catch (const corvane::registry::RegistryError& error) {
+            state.SkipWithError(error.what());
+            return;
+        }
+        mostHeld = static_cast<double>(mostHeldBytes - before);
+    }
+    state.counters["most_held_MiB"] = mostHeld / kMiB;
+    state.counters["kept_MiB"] = kept / kMiB;
+    state.counters["resident_after_MiB"] =
+        static_cast<double>(residentKiB()) / 1024 - static_cast<double>(residentBefore) / 1024;
+}
+
+// Writes each worst file into a folder of its own and registers its load.
+std::vector<std::filesystem::path> registryFiles() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"deep_keys", largestFile(deepKeys)},           {"deep_keys_utf16", utf16DeepKeys()},
+        {"shallow_keys", largestFile(shallowKeys)},     {"many_values", largestFile(manyValues)},
+        {"huge_value", largestFile(hugeValue, "\r\n")},
+    };
+    std::vector<std::filesystem::path> written;
+    for (const auto& [name, text] : files) {
+        const std::filesystem::path file = folder / (name + ".reg");
+        std::ofstream(file, std::ios::binary) << text;
+        written.push_back(file);
+        benchmark::RegisterBenchmark(
+            ("loadRegistryFile/" + name).c_str(),
+            [file](benchmark::State& state) { loadRegistryFile(state, file); })
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    }
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +346,8 @@ int main(int argc, char** argv) {
         [](const Texts& in) { return corvane::CalcAcceleration(in.first, in.second); },
         [](const Texts& in) { return cWrite(cRead(in.first) / cRead(in.second)); });
 
+    const std::vector<std::filesystem::path> files = registryFiles();
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -170,5 +355,6 @@ int main(int argc, char** argv) {
     ComparingReporter reporter(std::move(operations));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::filesystem::remove_all(files.front().parent_path());
     return 0;
 }

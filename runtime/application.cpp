@@ -1,9 +1,13 @@
 #include "runtime/application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QStyle>
+
+#include <cstdio>
+#include <string>
 
 #include "version.h"
 
@@ -32,6 +36,14 @@ QString applicationTitle() { return QApplication::applicationName(); }
 
 VersionNumbers applicationVersion() {
     return {corvane::version::kMajor, corvane::version::kMinor, corvane::version::kRevision};
+}
+
+void writeDiagnostic(std::string_view text) {
+    const std::string line =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": " +
+        std::string(text) + "\n";
+    // One write, so that the line arrives whole beside another process's output.
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace forms

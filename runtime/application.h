@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace forms {
 
 struct VersionNumbers {
@@ -17,5 +19,9 @@ void setUpApplication();
 
 QString applicationTitle();
 VersionNumbers applicationVersion();
+
+// Writes one line to standard error after the program's file name, as command-line tools report
+// what went wrong: for what the user of a window is not told in words of its own.
+void writeDiagnostic(std::string_view text);
 
 }  // namespace forms

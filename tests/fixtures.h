@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,8 +19,10 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/core/memoryregistry.h"
 #include "runtime/core/registry.h"
 #include "runtime/core/registryexport.h"
+#include "runtime/core/registryfile.h"
 
 namespace testing_support {
 
@@ -120,13 +124,48 @@ inline std::string regFile(std::string_view body) {
 }
 
 // The registry that a file's text parses into; a text that does not parse fails the test.
-inline corvane::registry::RegistryFile registryFrom(std::string_view text) {
-    auto result = corvane::registry::parseRegistryFile(text);
-    if (const auto* error = std::get_if<corvane::registry::FileError>(&result)) {
+inline corvane::registry::MemoryRegistry registryFrom(std::string_view text) {
+    auto result = corvane::registry::parseRegistryExport(text);
+    if (const auto* error = std::get_if<corvane::registry::ExportError>(&result)) {
         ADD_FAILURE() << "line " << error->line << ": " << error->message;
         return {};
     }
-    return std::get<corvane::registry::RegistryFile>(std::move(result));
+    return std::get<corvane::registry::MemoryRegistry>(std::move(result));
+}
+
+// A value as the registry hands it over: its type and its bytes.
+struct Value {
+    std::uint32_t type = 0;
+    std::string data;
+
+    friend bool operator==(const Value&, const Value&) = default;
+};
+
+inline void PrintTo(const Value& value, std::ostream* os) {
+    *os << "type " << value.type << ", " << testing::PrintToString(value.data);
+}
+
+// A value read through the registry's own operations, or nothing when its key or the value is not
+// there.
+inline std::optional<Value> valueOf(corvane::registry::MemoryRegistry& registry,
+                                    const std::string& keyPath, const std::string& name) {
+    using namespace corvane::registry;
+    Key key = 0;
+    if (registry.regOpenKeyEx(kHKeyLocalMachine, keyPath.c_str(), 0, kKeyRead, &key) != kSuccess) {
+        return std::nullopt;
+    }
+    Value value;
+    std::uint32_t count = 0;
+    Status status =
+        registry.regQueryValueEx(key, name.c_str(), nullptr, &value.type, nullptr, &count);
+    if (status == kSuccess) {
+        std::vector<unsigned char> bytes(count);
+        status =
+            registry.regQueryValueEx(key, name.c_str(), nullptr, &value.type, bytes.data(), &count);
+        value.data.assign(bytes.begin(), bytes.end());
+    }
+    registry.regCloseKey(key);
+    return status == kSuccess ? std::optional(value) : std::nullopt;
 }
 
 // A registry loaded from a file, whose calls are recorded.
@@ -171,7 +210,7 @@ public:
     std::vector<corvane::registry::Key> closed;
 
 private:
-    corvane::registry::RegistryFile m_registry;
+    corvane::registry::MemoryRegistry m_registry;
 };
 
 // Sets an environment variable for the life of the fixture; the earlier value comes back after.

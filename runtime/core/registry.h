@@ -4,9 +4,9 @@
 // Part of the core library: standard library only. Callers hold a Functions table and call
 // through it, so that a test can hand in a registry of its own and watch every call. The
 // program's table comes from systemRegistry(): on Windows it is advapi32's own functions, looked
-// up by name; elsewhere a read-only registry (registryfile.h) loaded from the file that
-// CORVANE_REGISTRY_FILE names (registryexport.h). Either is bound at the first call of any of the
-// three and then kept.
+// up by name; elsewhere a read-only registry held in memory (memoryregistry.h), loaded from the
+// registry file that CORVANE_REGISTRY_FILE names (registryfile.h). Either is bound at the first
+// open or query and then kept.
 #pragma once
 
 #include <cstdint>
@@ -62,13 +62,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The program's registry. Nothing is bound until one of the three is first called; the binding
-// is then kept for the rest of the run. A binding that fails raises RegistryError at that call
-// and is tried again at the next.
+// Operations that are bound through `bind` at the first open or query, and then keep that
+// binding. A binding that fails raises its error at that call and is tried again at the next. A
+// close before any binding closes nothing: it binds nothing and answers kInvalidHandle.
+Functions bindOnFirstUse(std::function<Functions()> bind);
+
+// The program's registry: the platform's, bound on first use and kept for the rest of the run.
 Functions systemRegistry();
 
-// Binds the platform's registry; each platform's source defines it. Called once per run, or
-// again after it has raised RegistryError.
+// Binds the platform's registry; each platform's source defines it. Called at the first open or
+// query of the run, and again after it has raised RegistryError.
 Functions bindPlatformRegistry();
 
 }  // namespace corvane::registry

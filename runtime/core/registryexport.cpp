@@ -4,33 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <system_error>
 #include <utility>
 
-#ifdef _WIN32
-#include <fstream>
-#else
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
+#include "runtime/core/asciicase.h"
 #include "runtime/core/blanks.h"
+#include "runtime/core/utf16.h"
 
 namespace corvane::registry {
 namespace {
-
-std::string numberText(std::size_t number) {
-    std::array<char, 24> digits{};
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    return {digits.data(), end};
-}
-
-// ---- Parsing -------------------------------------------------------------------------------
 
 // What Windows itself refuses to store.
 constexpr std::size_t kMaxKeyNameLength = 255;
@@ -39,63 +21,92 @@ constexpr std::size_t kMaxValueNameLength = 16383;
 
 constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kHeader4 = "REGEDIT4";
-constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// The roots a registry editor exports, long and short; only the first is loaded.
+constexpr std::array<std::string_view, 2> kLoadedRoots = {"HKEY_LOCAL_MACHINE", "HKLM"};
+constexpr std::array<std::string_view, 8> kSkippedRoots = {
+    "HKEY_CURRENT_USER", "HKCU", "HKEY_CLASSES_ROOT",   "HKCR",
+    "HKEY_USERS",        "HKU",  "HKEY_CURRENT_CONFIG", "HKCC"};
 
-bool startsWithFolded(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(),
-                      [](char a, char b) { return lower(a) == lower(b); });
-}
+// Thrown inside the parser only; parseRegistryExport() turns it into its ExportError.
+struct ParseFailure {
+    std::string message;
+    // The line it names; 0 for the line the parser has reached.
+    std::size_t line = 0;
+};
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// A number of one to eight hexadecimal digits.
+// A number of one to eight hexadecimal digits, the whole text.
 std::optional<std::uint32_t> hexNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 8) {
-        return std::nullopt;
-    }
     std::uint32_t value = 0;
-    for (const char c : digits) {
-        const int digit = hexDigit(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16U + static_cast<std::uint32_t>(digit);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (digits.empty() || digits.size() > 8 || error != std::errc{} ||
+        end != digits.data() + digits.size()) {
+        return std::nullopt;
     }
     return value;
 }
 
-// The file split into lines, each without its line end.
+// The 1-based line of a place in UTF-16LE bytes: one more than the line feeds before it.
+std::size_t utf16Line(std::string_view bytes, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t at = 0; at + 1 < offset; at += 2) {
+        if (bytes[at] == '\n' && bytes[at + 1] == '\0') {
+            ++line;
+        }
+    }
+    return line;
+}
+
+// Why bytes are not UTF-16, at the place that utf8FromUtf16Le() names.
+std::string utf16Problem(std::string_view bytes, Utf16Error error) {
+    return error.offset + 1 == bytes.size() ? "has an odd number of bytes"
+                                            : "holds a lone surrogate";
+}
+
+// The text of an export without its byte-order mark: the bytes as they are, or their UTF-8 form,
+// made in `converted`, when they are UTF-16.
+std::string_view decode(std::string_view bytes, std::string& converted) {
+    if (bytes.starts_with(kUtf16LeMark)) {
+        bytes.remove_prefix(kUtf16LeMark.size());
+        auto text = utf8FromUtf16Le(bytes);
+        if (const auto* error = std::get_if<Utf16Error>(&text)) {
+            throw ParseFailure{"the file is UTF-16 but " + utf16Problem(bytes, *error),
+                               utf16Line(bytes, error->offset)};
+        }
+        converted = std::get<std::string>(std::move(text));
+        return converted;
+    }
+    if (bytes.starts_with(kUtf16BeMark)) {
+        throw ParseFailure{
+            "the file is in big-endian UTF-16; save it as UTF-16LE, as Windows does, or as "
+            "UTF-8",
+            1};
+    }
+    if (bytes.starts_with(kUtf8Mark)) {
+        bytes.remove_prefix(kUtf8Mark.size());
+    }
+    return bytes;
+}
+
+// The text split into lines, each without its line end. The text's last line break ends its last
+// line rather than starting an empty one.
 class Lines {
 public:
     explicit Lines(std::string_view text) : m_rest(text) {}
 
     // The next line, or nothing at the end of the text.
     std::optional<std::string_view> next() {
-        if (m_done) {
+        if (m_rest.empty()) {
             return std::nullopt;
         }
         const std::size_t end = m_rest.find('\n');
         std::string_view line = m_rest.substr(0, end);
-        if (end == std::string_view::npos) {
-            m_done = true;
-        } else {
-            m_rest.remove_prefix(end + 1);
-        }
-        if (!line.empty() && line.back() == '\r') {
+        m_rest.remove_prefix(end == std::string_view::npos ? m_rest.size() : end + 1);
+        if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
         ++m_number;
@@ -107,19 +118,13 @@ public:
 private:
     std::string_view m_rest;
     std::size_t m_number = 0;
-    bool m_done = false;
-};
-
-// Thrown inside the parser only; parseRegistryFile() turns it into its FileError.
-struct ParseFailure {
-    std::string message;
 };
 
 class Parser {
 public:
     explicit Parser(std::string_view text) : m_lines(text) {}
 
-    RegistryFile parse() {
+    MemoryRegistry parse() && {
         header();
         while (const auto line = m_lines.next()) {
             const std::string_view content = trimBlanksLeft(*line);
@@ -132,7 +137,7 @@ public:
                 value(content);
             }
         }
-        return std::move(m_registry);
+        return std::move(m_registry).build();
     }
 
     [[nodiscard]] std::size_t lineNumber() const {
@@ -140,21 +145,19 @@ public:
     }
 
 private:
+    // Where the values of the latest section go: a key, or nowhere for a key that is skipped.
+    struct Section {
+        std::optional<MemoryRegistry::Builder::KeyId> key;
+    };
+
     void header() {
-        const auto first = m_lines.next();
-        std::string_view line = first.value_or(std::string_view{});
-        if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) {
-            throw ParseFailure{"the file is in UTF-16; save it as 8-bit text"};
-        }
-        if (line.starts_with("\xEF\xBB\xBF")) {
-            line.remove_prefix(3);
-        }
-        line = trimBlanksRight(line);
+        const std::string_view line = trimBlanksRight(m_lines.next().value_or(std::string_view{}));
         if (line != kHeader5 && line != kHeader4) {
             throw ParseFailure{
                 "the first line must be \"Windows Registry Editor Version 5.00\" "
                 "or \"REGEDIT4\""};
         }
+        m_textsInUtf16 = line == kHeader5;
     }
 
     void section(std::string_view content) {
@@ -165,38 +168,54 @@ private:
         if (name.starts_with('-')) {
             throw ParseFailure{"a key to delete cannot be loaded"};
         }
-        if (!startsWithFolded(name, kRoot) ||
-            (name.size() > kRoot.size() && name[kRoot.size()] != '\\')) {
-            throw ParseFailure{"only keys under HKEY_LOCAL_MACHINE can be loaded"};
+        const std::size_t rootEnd = name.find('\\');
+        const std::string_view root = name.substr(0, rootEnd);
+        const auto isRoot = [root](std::string_view known) {
+            return equalsIgnoringAsciiCase(root, known);
+        };
+        const bool loaded = std::any_of(kLoadedRoots.begin(), kLoadedRoots.end(), isRoot);
+        if (!loaded && std::none_of(kSkippedRoots.begin(), kSkippedRoots.end(), isRoot)) {
+            throw ParseFailure{
+                "a key must lie under a root key of the registry, such as "
+                "HKEY_LOCAL_MACHINE"};
         }
-        std::string_view below =
-            name.size() > kRoot.size() ? name.substr(kRoot.size() + 1) : std::string_view{};
-        RegistryFile::KeyId key = RegistryFile::kRootKey;
-        // The root itself when nothing follows it, a backslash included.
-        for (std::size_t depth = 1; !below.empty(); ++depth) {
-            const std::size_t end = below.find('\\');
-            const std::string_view part = below.substr(0, end);
-            if (part.empty() || (end != std::string_view::npos && end + 1 == below.size())) {
+        const std::string_view path =
+            rootEnd == std::string_view::npos ? std::string_view{} : name.substr(rootEnd + 1);
+        if (rootEnd != std::string_view::npos) {
+            checkPath(path);
+        }
+        m_section = Section{loaded ? std::optional(m_registry.addKey(path)) : std::nullopt};
+    }
+
+    // The names of a path below a root: none empty, none too long, and not too many.
+    static void checkPath(std::string_view path) {
+        std::size_t depth = 0;
+        for (std::size_t start = 0;; ++depth) {
+            const std::size_t end = path.find('\\', start);
+            const std::size_t length = (end == std::string_view::npos ? path.size() : end) - start;
+            if (length == 0) {
                 throw ParseFailure{"a key's path has an empty name in it"};
             }
-            if (part.size() > kMaxKeyNameLength) {
-                throw ParseFailure{"a key's name is longer than " + numberText(kMaxKeyNameLength) +
-                                   " characters"};
+            if (length > kMaxKeyNameLength) {
+                throw ParseFailure{"a key's name is longer than " +
+                                   std::to_string(kMaxKeyNameLength) + " characters"};
             }
-            if (depth > kMaxKeyDepth) {
-                throw ParseFailure{"a key is more than " + numberText(kMaxKeyDepth) +
-                                   " levels below HKEY_LOCAL_MACHINE"};
+            if (depth == kMaxKeyDepth) {
+                throw ParseFailure{"a key is more than " + std::to_string(kMaxKeyDepth) +
+                                   " levels below its root"};
             }
-            key = m_registry.addKey(key, part);
-            below = end == std::string_view::npos ? std::string_view{} : below.substr(end + 1);
+            if (end == std::string_view::npos) {
+                return;
+            }
+            start = end + 1;
         }
-        m_section = key;
     }
 
     void value(std::string_view content) {
         if (!m_section.has_value()) {
             throw ParseFailure{"a value comes before the first [key] line"};
         }
+        const std::size_t line = m_lines.number();
         std::string name;
         if (content.front() == '@') {
             content.remove_prefix(1);
@@ -204,7 +223,7 @@ private:
             name = quoted(content);
             if (name.size() > kMaxValueNameLength) {
                 throw ParseFailure{"a value's name is longer than " +
-                                   numberText(kMaxValueNameLength) + " characters"};
+                                   std::to_string(kMaxValueNameLength) + " characters"};
             }
         } else {
             throw ParseFailure{"a value's name must be @ or a text in quotes"};
@@ -213,11 +232,14 @@ private:
         if (!content.starts_with('=')) {
             throw ParseFailure{"a value's name must be followed by '='"};
         }
-        content = trimBlanksLeft(content.substr(1));
-        m_registry.setValue(*m_section, name, data(content));
+        auto [type, bytes] = data(trimBlanksLeft(content.substr(1)), line);
+        if (m_section->key.has_value()) {
+            m_registry.setValue(*m_section->key, name, type, bytes);
+        }
     }
 
-    Value data(std::string_view content) {
+    // A value's type and bytes, from what follows its '='; `line` is the line it starts on.
+    std::pair<std::uint32_t, std::string> data(std::string_view content, std::size_t line) {
         if (content.starts_with('"')) {
             std::string text = quoted(content);
             endOfLine(content);
@@ -227,7 +249,7 @@ private:
         if (content.starts_with('-')) {
             throw ParseFailure{"a value to delete cannot be loaded"};
         }
-        if (startsWithFolded(content, "dword:")) {
+        if (startsWithIgnoringAsciiCase(content, "dword:")) {
             const std::optional<std::uint32_t> number =
                 hexNumber(trimBlanksRight(content.substr(6)));
             if (!number.has_value()) {
@@ -239,10 +261,10 @@ private:
             }
             return {kRegDword, std::move(bytes)};
         }
-        if (startsWithFolded(content, "hex:")) {
+        if (startsWithIgnoringAsciiCase(content, "hex:")) {
             return {kRegBinary, byteList(content.substr(4))};
         }
-        if (startsWithFolded(content, "hex(")) {
+        if (startsWithIgnoringAsciiCase(content, "hex(")) {
             const std::size_t close = content.find("):");
             const std::optional<std::uint32_t> type = close == std::string_view::npos
                                                           ? std::nullopt
@@ -252,9 +274,27 @@ private:
                     "a type in hex(...) must be one to eight hexadecimal digits "
                     "followed by \"):\""};
             }
-            return {*type, byteList(content.substr(close + 2))};
+            std::string bytes = byteList(content.substr(close + 2));
+            if (m_textsInUtf16 &&
+                (*type == kRegSz || *type == kRegExpandSz || *type == kRegMultiSz)) {
+                bytes = textFromUtf16(bytes, line);
+            }
+            return {*type, std::move(bytes)};
         }
         throw ParseFailure{"a value must be a text in quotes, dword:, hex: or hex(N):"};
+    }
+
+    // A text value's UTF-16LE bytes as the 8-bit text that Windows' 8-bit query hands over: all
+    // of them, NULs included.
+    static std::string textFromUtf16(std::string_view bytes, std::size_t line) {
+        auto text = utf8FromUtf16Le(bytes);
+        if (const auto* error = std::get_if<Utf16Error>(&text)) {
+            throw ParseFailure{
+                "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it " +
+                    utf16Problem(bytes, *error),
+                line};
+        }
+        return std::get<std::string>(std::move(text));
     }
 
     // Reads a text in quotes from the start of content, and leaves content after it.
@@ -317,14 +357,14 @@ private:
         for (;;) {
             const std::size_t comma = segment.find(',');
             const std::string_view item = trimBlanks(segment.substr(0, comma));
-            const int high = item.size() == 2 ? hexDigit(item[0]) : -1;
-            const int low = item.size() == 2 ? hexDigit(item[1]) : -1;
-            if (high < 0 || low < 0) {
+            const std::optional<std::uint32_t> byte =
+                item.size() == 2 ? hexNumber(item) : std::nullopt;
+            if (!byte.has_value()) {
                 throw ParseFailure{
                     "a byte must be two hexadecimal digits, bytes separated by "
                     "commas"};
             }
-            bytes.push_back(static_cast<char>(high * 16 + low));
+            bytes.push_back(static_cast<char>(*byte));
             if (comma == std::string_view::npos) {
                 return;
             }
@@ -333,153 +373,27 @@ private:
     }
 
     Lines m_lines;
-    RegistryFile m_registry;
-    std::optional<RegistryFile::KeyId> m_section;
+    MemoryRegistry::Builder m_registry;
+    std::optional<Section> m_section;
+    bool m_textsInUtf16 = false;
 };
-
-// ---- Reading -------------------------------------------------------------------------------
-
-[[noreturn]] void refuse(const std::string& name, std::string_view what) {
-    throw RegistryError("The registry file " + name + " " + std::string(what) + ".");
-}
-
-void checkSize(std::uintmax_t size, const std::string& name) {
-    if (size > kMaxRegistryFileSize) {
-        refuse(name, "is larger than " +
-                         numberText(kMaxRegistryFileSize / (std::size_t{1024} * 1024)) + " MiB");
-    }
-}
-
-// The whole file, read through `readSome` (which answers how many bytes it put at the place it
-// is given, 0 at the end). A file can grow while it is read, so no more than one byte beyond the
-// cap is ever taken.
-template <class ReadSome>
-std::string readCapped(ReadSome readSome, const std::string& name) {
-    constexpr std::size_t kBlock = std::size_t{64} * 1024;
-    std::string text;
-    for (;;) {
-        const std::size_t had = text.size();
-        const std::size_t room = std::min(kBlock, kMaxRegistryFileSize + 1 - had);
-        text.resize(had + room);
-        const std::size_t count = readSome(text.data() + had, room);
-        text.resize(had + count);
-        if (count == 0) {
-            return text;
-        }
-        checkSize(text.size(), name);
-    }
-}
-
-#ifdef _WIN32
-// The registry file serves the tests alone on Windows, which has its own registry; there the
-// standard library's checks and streams are enough.
-std::string readText(const std::filesystem::path& path, const std::string& name) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        refuse(name, "cannot be read");
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        refuse(name, "is not a regular file");
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
-    if (error || !file) {
-        refuse(name, "cannot be read");
-    }
-    checkSize(size, name);
-    return readCapped(
-        [&](char* into, std::size_t count) {
-            file.read(into, static_cast<std::streamsize>(count));
-            if (file.bad()) {
-                refuse(name, "cannot be read");
-            }
-            return static_cast<std::size_t>(file.gcount());
-        },
-        name);
-}
-#else
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        // Only read from, so closing cannot lose anything.
-        if (m_descriptor >= 0) {
-            static_cast<void>(::close(m_descriptor));
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-
-    [[nodiscard]] int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
-// Opened without waiting, then asked what it is: an open that waited would hang on a pipe with
-// no writer, and a check of the path before the open could be answered for another file.
-std::string readText(const std::filesystem::path& path, const std::string& name) {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the system's open() has no other form.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
-        refuse(name, "cannot be read");
-    }
-    if (!S_ISREG(info.st_mode)) {
-        refuse(name, "is not a regular file");
-    }
-    checkSize(static_cast<std::uintmax_t>(info.st_size), name);
-    return readCapped(
-        [&](char* into, std::size_t count) {
-            for (;;) {
-                const ssize_t got = ::read(file.get(), into, count);
-                if (got >= 0) {
-                    return static_cast<std::size_t>(got);
-                }
-                if (errno != EINTR) {
-                    refuse(name, "cannot be read");
-                }
-            }
-        },
-        name);
-}
-#endif
 
 }  // namespace
 
-std::variant<RegistryFile, FileError> parseRegistryFile(std::string_view text) {
+std::variant<MemoryRegistry, ExportError> parseRegistryExport(std::string_view bytes) {
+    std::string converted;
+    std::string_view text;
+    try {
+        text = decode(bytes, converted);
+    } catch (const ParseFailure& failure) {
+        return ExportError{failure.line, failure.message};
+    }
     Parser parser(text);
     try {
-        return parser.parse();
+        return std::move(parser).parse();
     } catch (const ParseFailure& failure) {
-        return FileError{parser.lineNumber(), failure.message};
+        return ExportError{failure.line != 0 ? failure.line : parser.lineNumber(), failure.message};
     }
-}
-
-RegistryFile loadRegistryFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    auto parsed = parseRegistryFile(readText(path, name));
-    if (auto* error = std::get_if<FileError>(&parsed)) {
-        throw RegistryError("The registry file " + name + ", line " + numberText(error->line) +
-                            ": " + error->message + ".");
-    }
-    return std::get<RegistryFile>(std::move(parsed));
-}
-
-RegistryFile loadRegistryFromEnvironment() {
-    const char* name = std::getenv("CORVANE_REGISTRY_FILE");
-    if (name == nullptr || *name == '\0') {
-        return {};
-    }
-    const std::filesystem::path path(name);
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
-        return {};
-    }
-    return loadRegistryFile(path);
 }
 
 }  // namespace corvane::registry

@@ -1,55 +1,41 @@
-// Registry export files: the text that a registry editor writes, parsed into the read-only
-// registry of registryfile.h, and the file that CORVANE_REGISTRY_FILE names, read and parsed.
+// Registry exports: the text that a registry editor writes, parsed into a registry held in
+// memory. Text in, keys and values out; reading the text from a file is registryfile.h's job.
 //
-// Part of the core library: standard library only. Bytes flow one way: loadRegistryFile() reads
-// a regular file of at most kMaxRegistryFileSize bytes, and parseRegistryFile() turns its text
-// into keys and values, line by line.
+// Part of the core library: standard library only.
 //
-// The format: the first line "Windows Registry Editor Version 5.00" or "REGEDIT4";
-// [HKEY_LOCAL_MACHINE\...] sections; "name"="text" with \\ and \" escapes, @ for the default
-// value; dword:00000a05; hex: and hex(N): byte lists, continued on the next line after a trailing
-// backslash; lines starting with ';' are comments. A text value is stored with its terminating
-// NUL, as Windows stores it. What Windows would not store is refused: a key's name of more than
-// 255 characters, a key more than 512 levels below the root, a value's name of more than 16,383
-// characters.
+// The text is 8-bit (UTF-8, with or without its byte-order mark) or UTF-16LE with its byte-order
+// mark, as Windows' registry editor writes it. The first line is "Windows Registry Editor Version
+// 5.00" or "REGEDIT4"; then come [HKEY_LOCAL_MACHINE\...] sections; "name"="text" with \\ and \"
+// escapes, @ for the default value; dword:00000a05; hex: and hex(N): byte lists, continued on the
+// next line after a trailing backslash; lines starting with ';' are comments. A text value is
+// stored with its terminating NUL, as Windows stores it. Under the 5.00 header a text written as
+// bytes (hex(1), hex(2), hex(7)) is UTF-16LE, and is stored as UTF-8, this system's 8-bit text,
+// as Windows' 8-bit query hands it over; under REGEDIT4 such bytes are 8-bit already. Sections
+// under the other roots (HKEY_CURRENT_USER, HKEY_CLASSES_ROOT, HKEY_USERS, HKEY_CURRENT_CONFIG
+// and their short forms) are read and left out with their values. What Windows would not store
+// is refused: a key's name of more than 255 characters, a key more than 512 levels below its
+// root, a value's name of more than 16,383 characters.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include "runtime/core/registryfile.h"
+#include "runtime/core/memoryregistry.h"
 
 namespace corvane::registry {
 
-// The largest file that loads: thousands of times an export that holds the few values the program
-// reads. A file of keys one letter long makes nearly a hundred bytes of keys in memory of each of
-// its bytes, so a file of this size parses into a few hundred megabytes at most, in about a
-// second.
-inline constexpr std::size_t kMaxRegistryFileSize = std::size_t{4} * 1024 * 1024;
-
-// Where a file stops making sense: its 1-based line and what is wrong there.
-struct FileError {
+// Where an export stops making sense: its 1-based line and what is wrong there.
+struct ExportError {
     std::size_t line;
     std::string message;
 
-    friend bool operator==(const FileError&, const FileError&) = default;
+    friend bool operator==(const ExportError&, const ExportError&) = default;
 };
 
-// Parses the text of a registry export file; any sequence of bytes is accepted as input. Time
-// and memory grow in step with the text's length.
-std::variant<RegistryFile, FileError> parseRegistryFile(std::string_view text);
-
-// Reads and parses a file. It is opened without waiting, so that a pipe or a device named in its
-// place is refused at once, as is anything but a regular file and a file larger than
-// kMaxRegistryFileSize. A file that cannot be read or parsed raises RegistryError, whose text
-// names the file and, for a parse error, the line.
-RegistryFile loadRegistryFile(const std::filesystem::path& path);
-
-// The registry that CORVANE_REGISTRY_FILE names: empty when the variable is unset or empty or the
-// file does not exist; otherwise as loadRegistryFile().
-RegistryFile loadRegistryFromEnvironment();
+// Parses the bytes of a registry export; any bytes are accepted as input. Time and memory grow
+// in step with their number.
+std::variant<MemoryRegistry, ExportError> parseRegistryExport(std::string_view bytes);
 
 }  // namespace corvane::registry

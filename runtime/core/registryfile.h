@@ -1,82 +1,36 @@
-// A read-only registry held in memory: the program's registry on systems other than Windows, and
-// the registry that tests write. registryexport.h fills one from a registry export file.
+// The registry file: a registry export that the user names, read from disk and parsed into a
+// registry held in memory. A file that cannot be used raises an error that names the file and
+// says why, with the line where there is one.
 //
-// Part of the core library: standard library only. Keys form a tree below HKEY_LOCAL_MACHINE,
-// each key holding its subkeys by name and its values by name, so memory grows with the names
-// stored and not with the depth of a key. The three operations of registry.h read the tree with
-// Windows' answers and refuse every right to change a key. Names of keys and values compare
-// without regard to the case of ASCII letters.
+// Part of the core library: standard library only. The read is cappedfile.h's, the parse
+// registryexport.h's.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <map>
-#include <optional>
+#include <filesystem>
 #include <string>
-#include <string_view>
 
+#include "runtime/core/memoryregistry.h"
 #include "runtime/core/registry.h"
 
 namespace corvane::registry {
 
-struct Value {
-    std::uint32_t type = kRegSz;
-    std::string data;  // one byte per char
+// The largest file that loads: thousands of times an export that holds the few values the program
+// reads, and small enough that any file up to it loads in a fraction of a second into a few
+// megabytes.
+inline constexpr std::size_t kMaxRegistryFileSize = std::size_t{4} * 1024 * 1024;
 
-    friend bool operator==(const Value&, const Value&) = default;
-};
-
-class RegistryFile {
+// A registry file that cannot be used. Its text is the file as it was named, then the line where
+// there is one, then the reason, as in "msinfo.reg: line 3: a text has no closing quote".
+class RegistryFileError : public RegistryError {
 public:
-    // A key of this registry, valid for as long as the registry lives.
-    using KeyId = std::size_t;
-    static constexpr KeyId kRootKey = 0;  // HKEY_LOCAL_MACHINE itself
-
-    // The key of that name right below a key, added when it is not there yet. The name is one
-    // part of a path, without backslashes.
-    KeyId addKey(KeyId parent, std::string_view name);
-    // Sets a value of a key; "" names the default value.
-    void setValue(KeyId key, std::string_view name, Value value);
-    // The value at a path below HKEY_LOCAL_MACHINE ("" for the root itself), or null when the
-    // key or the value is not there.
-    [[nodiscard]] const Value* find(std::string_view keyPath, std::string_view name) const;
-
-    // The three operations with the Windows semantics of Functions. An open that asks for any
-    // right beyond reading is refused with kAccessDenied.
-    Status regOpenKeyEx(Key root, const char* subKey, std::uint32_t options, std::uint32_t access,
-                        Key* result);
-    Status regQueryValueEx(Key key, const char* valueName, const std::uint32_t* reserved,
-                           std::uint32_t* type, unsigned char* data, std::uint32_t* byteCount);
-    Status regCloseKey(Key key);
-
-    // The operations bound to this registry, which must outlive every copy of them.
-    Functions functions();
-
-private:
-    struct Node {
-        std::map<std::string, KeyId> subkeys;  // by folded name
-        std::map<std::string, Value> values;   // by folded name
-    };
-    struct OpenKey {
-        KeyId node;
-        std::uint32_t access;
-    };
-    [[nodiscard]] const OpenKey* openKey(Key key) const;
-    // The key at a path below another, or nothing when a name on the way is not there or empty.
-    [[nodiscard]] std::optional<KeyId> keyBelow(KeyId from, std::string_view path) const;
-
-    // Indexed by KeyId. Nothing is removed, and a deque leaves its nodes in place as it grows.
-    std::deque<Node> m_nodes = std::deque<Node>(1);
-    std::map<Key, OpenKey> m_open;
-    Key m_nextHandle = 0x10;
+    // line 0 names no line.
+    RegistryFileError(const std::string& file, std::size_t line, const std::string& reason);
 };
 
-// Windows' answer to a query for data of `size` bytes, given the caller's buffer (null when only
-// the size is asked) and, in *byteCount, the buffer's size: kSuccess when only the size is asked
-// or the data fit, and the caller is then to copy them; kMoreData when they do not fit. The data's
-// size comes back in *byteCount, or the largest count there is when it does not fit in 32 bits:
-// such data fit no buffer, and a caller that asks only their size is told kMoreData as well.
-Status dataSizeAnswer(std::size_t size, const unsigned char* buffer, std::uint32_t* byteCount);
+// The registry that a regular file of at most kMaxRegistryFileSize bytes holds, or
+// RegistryFileError: for a file that does not exist, is no regular file, is larger, cannot be
+// read or does not parse.
+MemoryRegistry loadRegistryFile(const std::filesystem::path& path);
 
 }  // namespace corvane::registry

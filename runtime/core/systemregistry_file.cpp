@@ -1,13 +1,18 @@
-// The program's registry where Windows' is not there: the file that CORVANE_REGISTRY_FILE names.
+// The program's registry where Windows' is not there: the registry file that the environment
+// variable CORVANE_REGISTRY_FILE names, or an empty registry when it names none.
+#include <cstdlib>
+
+#include "runtime/core/memoryregistry.h"
 #include "runtime/core/registry.h"
-#include "runtime/core/registryexport.h"
+#include "runtime/core/registryfile.h"
 
 namespace corvane::registry {
 
 Functions bindPlatformRegistry() {
     // Kept for the rest of the run, as the binding that refers to it is.
-    static RegistryFile registry;
-    registry = loadRegistryFromEnvironment();
+    static MemoryRegistry registry;
+    const char* file = std::getenv("CORVANE_REGISTRY_FILE");
+    registry = file == nullptr || *file == '\0' ? MemoryRegistry{} : loadRegistryFile(file);
     return registry.functions();
 }
 

@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingValue", "\"Other\"=\"x\"\n", kKey, "PATH", kFalse, ""},
         ReadCase{"TextLosesItsNul", "\"PATH\"=\"C:\\\\Tools\\\\msinfo32.exe\"\n", kKey, "PATH",
                  kTrue, "C:\\Tools\\msinfo32.exe"},
-        ReadCase{"TextWithoutNulComesBackWhole", "\"PATH\"=hex(1):41,42\n", kKey, "PATH", kTrue,
-                 "AB"},
-        ReadCase{"OnlyOneOfTwoNulsGoes", "\"PATH\"=hex(1):41,00,00\n", kKey, "PATH", kTrue,
+        ReadCase{"TextWithoutNulComesBackWhole", "\"PATH\"=hex(1):41,00,42,00\n", kKey, "PATH",
+                 kTrue, "AB"},
+        ReadCase{"OnlyOneOfTwoNulsGoes", "\"PATH\"=hex(1):41,00,00,00,00,00\n", kKey, "PATH", kTrue,
                  std::string("A\0", 2)},
         ReadCase{"OnlyTheNulGivesEmptyText", "\"PATH\"=\"\"\n", kKey, "PATH", kTrue, ""},
         ReadCase{"NamesIgnoreCase", "\"Path\"=\"p\"\n", "software\\maker\\TOOL", "PATH", kTrue,
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DefaultValue", "@=\"d\"\n", kKey, "", kTrue, "d"},
         ReadCase{"TextFillingTheBuffer", "\"PATH\"=\"" + k1023 + "\"\n", kKey, "PATH", kTrue,
                  k1023},
-        ReadCase{"BytesFillingTheBuffer", "\"PATH\"=hex(1):" + hexBytes(1024, "78") + "\n", kKey,
+        ReadCase{"BytesFillingTheBuffer", "\"PATH\"=hex(1):" + hexBytes(1024, "78,00") + "\n", kKey,
                  "PATH", kTrue, k1024},
         ReadCase{"OneByteOverTheBuffer", "\"PATH\"=\"" + k1024 + "\"\n", kKey, "PATH", kFalse, ""},
         // A number's last byte, its highest, goes when it is 0; each kept byte gives two digits.
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NumberZero", "\"N\"=dword:00000000\n", kKey, "N", kTrue, "&h000000"},
         ReadCase{"NumberWithHighByte", "\"N\"=dword:80ff0001\n", kKey, "N", kTrue, "&h80FF0001"},
         ReadCase{"NumberZeroInTheMiddle", "\"N\"=dword:00ff0000\n", kKey, "N", kTrue, "&hFF0000"},
-        ReadCase{"ExpandableTextLeavesKeyVal", "\"PATH\"=hex(2):43,3a,00\n", kKey, "PATH", kTrue,
-                 "before"},
+        ReadCase{"ExpandableTextLeavesKeyVal", "\"PATH\"=hex(2):43,00,3a,00,00,00\n", kKey, "PATH",
+                 kTrue, "before"},
         ReadCase{"BinaryLeavesKeyVal", "\"PATH\"=hex:01,02\n", kKey, "PATH", kTrue, "before"},
-        ReadCase{"MultiTextLeavesKeyVal", "\"PATH\"=hex(7):41,00,00\n", kKey, "PATH", kTrue,
-                 "before"}),
+        ReadCase{"MultiTextLeavesKeyVal", "\"PATH\"=hex(7):41,00,00,00,00,00\n", kKey, "PATH",
+                 kTrue, "before"}),
     CaseName{});
 
 struct NoDataCase {

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/registryexport.h"
+#include "runtime/core/memoryregistry.h"
+#include "runtime/core/registryfile.h"
 #include "tests/core/platformregistry.h"
 #include "tests/fixtures.h"
 
@@ -19,9 +20,11 @@ std::string hexText(unsigned value, std::size_t width) {
 
 struct PlatformRegistry::Store {
     testing_support::TempFolder folder{"corvane-registry"};
-    // The key's value lines, every value written byte for byte: "name"=hex(type):01,02,...
+    // The key's value lines, every value written byte for byte: "name"=hex(type):01,02,... Under
+    // the REGEDIT4 header the bytes of a text are 8-bit, as the ANSI functions that the Windows
+    // fixture stores them with take them.
     std::string valueLines;
-    corvane::registry::RegistryFile registry;
+    corvane::registry::MemoryRegistry registry;
 };
 
 PlatformRegistry::PlatformRegistry()
@@ -43,9 +46,9 @@ void PlatformRegistry::setValue(const std::string& name, std::uint32_t type,
 }
 
 corvane::registry::Functions PlatformRegistry::functions() {
-    const auto file = m_store->folder.write(
-        "fixture.reg", testing_support::regFile("[HKEY_LOCAL_MACHINE\\" + m_keyPath + "]\r\n" +
-                                                m_store->valueLines));
+    const auto file =
+        m_store->folder.write("fixture.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\" + m_keyPath +
+                                                 "]\r\n" + m_store->valueLines);
     m_store->registry = corvane::registry::loadRegistryFile(file);
     return m_store->registry.functions();
 }

@@ -2,38 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <future>
-#include <memory>
+#include <array>
+#include <cstdint>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <variant>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 #include "tests/casename.h"
 #include "tests/fixtures.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using corvane::registry::FileError;
-using corvane::registry::Key;
-using corvane::registry::kHKeyLocalMachine;
-using corvane::registry::kMaxRegistryFileSize;
-using corvane::registry::RegistryError;
-using corvane::registry::RegistryFile;
-using corvane::registry::Value;
+using corvane::registry::ExportError;
+using corvane::registry::MemoryRegistry;
 using testing_support::regFile;
 using testing_support::registryFrom;
-using testing_support::ScopedEnvironment;
-using testing_support::TempFolder;
+using testing_support::Value;
+using testing_support::valueOf;
 
 std::string bytes(std::initializer_list<unsigned char> list) { return {list.begin(), list.end()}; }
 
@@ -46,7 +32,50 @@ std::string keyPath(std::size_t levels) {
     return path;
 }
 
+// A UTF-8 text as UTF-16LE, without a byte-order mark.
+std::string utf16Le(std::string_view utf8) {
+    std::string units;
+    const auto unit = [&](char32_t u) {
+        units.push_back(static_cast<char>(u & 0xFFU));
+        units.push_back(static_cast<char>(u >> 8U));
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3FU >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            code = code << 6U | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
+        }
+        i += length;
+        if (code >= 0x10000) {
+            unit(0xD800 + ((code - 0x10000) >> 10U));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FFU));
+        } else {
+            unit(code);
+        }
+    }
+    return units;
+}
+
+// The ways a registry editor or a user writes an export's text.
+enum class Encoding { EightBit, Utf8WithMark, Utf16LeWithMark };
+
+std::string encoded(std::string_view text, Encoding encoding) {
+    switch (encoding) {
+        case Encoding::EightBit:
+            break;
+        case Encoding::Utf8WithMark:
+            return "\xEF\xBB\xBF" + std::string(text);
+        case Encoding::Utf16LeWithMark:
+            return "\xFF\xFE" + utf16Le(text);
+    }
+    return std::string(text);
+}
+
 // ---- What a file holds ---------------------------------------------------------------------
+
+const std::string kHead = "Windows Registry Editor Version 5.00\r\n\r\n";
+const std::string kHead4 = "REGEDIT4\r\n\r\n";
 
 struct ValueCase {
     const char* name;
@@ -54,19 +83,27 @@ struct ValueCase {
     std::string key;
     std::string value;
     Value expected;
+    const std::string& header = kHead;
+    // A body in UTF-8, which a UTF-16 file can hold as well; other 8-bit text it cannot.
+    bool utf8 = true;
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class ParsedValue : public testing::TestWithParam<ValueCase> {};
 
-TEST_P(ParsedValue, HoldsItsTypeAndBytes) {
+// Whether the file is 8-bit, UTF-8 with its mark or UTF-16LE with its mark, it holds the same.
+TEST_P(ParsedValue, HoldsItsTypeAndBytesInEveryEncoding) {
     const ValueCase& c = GetParam();
-    const RegistryFile registry = registryFrom(regFile(c.body));
-    const Value* value = registry.find(c.key, c.value);
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->type, c.expected.type);
-    EXPECT_EQ(value->data, c.expected.data);
+    for (const Encoding encoding :
+         {Encoding::EightBit, Encoding::Utf8WithMark, Encoding::Utf16LeWithMark}) {
+        if (encoding == Encoding::Utf16LeWithMark && !c.utf8) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "encoding " << static_cast<int>(encoding));
+        MemoryRegistry registry = registryFrom(encoded(c.header + c.body, encoding));
+        EXPECT_EQ(valueOf(registry, c.key, c.value), c.expected);
+    }
 }
 
 const std::string kKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\n";
@@ -119,16 +156,64 @@ INSTANTIATE_TEST_SUITE_P(
                   {3, bytes({0x00, 0xFF, 0x7A})}},
         ValueCase{"BinaryEmpty", kKey + "\"B\"=hex:\n", "SOFTWARE\\Test", "B", {3, ""}},
         ValueCase{"TypedBytesContinued",
-                  kKey + "\"M\"=hex(7):41,00,\\\n  42,00,\\\r\n  00\n",
+                  kKey + "\"B\"=hex(3):41,00,\\\n  42,\\\r\n  00\n",
                   "SOFTWARE\\Test",
-                  "M",
-                  {7, bytes({0x41, 0, 0x42, 0, 0})}},
+                  "B",
+                  {3, bytes({0x41, 0, 0x42, 0})}},
         ValueCase{"TypeInHex", kKey + "\"Q\"=hex(b):01\n", "SOFTWARE\\Test", "Q", {11, "\x01"}},
-        ValueCase{"TextWithoutNulAsTypedBytes",
-                  kKey + "\"T\"=hex(1):41,42\n",
+        // A text written as bytes is UTF-16 under the 5.00 header and comes back as the 8-bit
+        // text that Windows' 8-bit query makes of it, every NUL included: the same bytes as the
+        // text written in quotes.
+        ValueCase{"TextAsBytes",
+                  kKey + "\"P\"=hex(1):43,00,3a,00,5c,00,54,00,00,00\n",
+                  "SOFTWARE\\Test",
+                  "P",
+                  {1, std::string("C:\\T\0", 5)}},
+        ValueCase{"TextAsBytesWithoutNul",
+                  kKey + "\"T\"=hex(1):41,00,42,00\n",
                   "SOFTWARE\\Test",
                   "T",
                   {1, "AB"}},
+        ValueCase{"TextAsBytesBeyondAscii",
+                  kKey + "\"T\"=hex(1):e9,00,3d,d8,00,de,00,00\n",
+                  "SOFTWARE\\Test",
+                  "T",
+                  {1, std::string("\xC3\xA9\xF0\x9F\x98\x80\0", 7)}},
+        ValueCase{"ExpandableTextAsBytes",
+                  kKey + "\"E\"=hex(2):25,00,41,00,25,00,00,00\n",
+                  "SOFTWARE\\Test",
+                  "E",
+                  {2, std::string("%A%\0", 4)}},
+        ValueCase{"MultiTextAsBytesContinued",
+                  kKey + "\"M\"=hex(7):61,00,00,00,\\\r\n  62,00,00,00,00,00\n",
+                  "SOFTWARE\\Test",
+                  "M",
+                  {7, std::string("a\0b\0\0", 5)}},
+        // Under REGEDIT4 those bytes are 8-bit text already.
+        ValueCase{"TextAsBytesUnderRegedit4",
+                  kKey + "\"P\"=hex(1):43,3a,5c,54,00\n",
+                  "SOFTWARE\\Test",
+                  "P",
+                  {1, std::string("C:\\T\0", 5)},
+                  kHead4},
+        ValueCase{"ExpandableTextAsBytesUnderRegedit4",
+                  kKey + "\"E\"=hex(2):25,41,25,00\n",
+                  "SOFTWARE\\Test",
+                  "E",
+                  {2, std::string("%A%\0", 4)},
+                  kHead4},
+        ValueCase{"MultiTextAsBytesUnderRegedit4",
+                  kKey + "\"M\"=hex(7):61,00,62,00,00\n",
+                  "SOFTWARE\\Test",
+                  "M",
+                  {7, std::string("a\0b\0\0", 5)},
+                  kHead4},
+        ValueCase{"QuotedTextUnderRegedit4",
+                  kKey + "\"V\"=\"x\"\n",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("x\0", 2)},
+                  kHead4},
         ValueCase{"NamesIgnoreCase",
                   kKey + "\"Path\"=\"x\"\n",
                   "software\\TEST",
@@ -159,7 +244,27 @@ INSTANTIATE_TEST_SUITE_P(
                   kKey + "\"V\"=\"\xE9t\xE9\"\n",
                   "SOFTWARE\\Test",
                   "V",
-                  {1, std::string("\xE9t\xE9\0", 4)}},
+                  {1, std::string("\xE9t\xE9\0", 4)},
+                  kHead,
+                  false},
+        ValueCase{"Utf8Text",
+                  kKey + "\"V\"=\"\xC3\xA9t\xC3\xA9\"\n",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("\xC3\xA9t\xC3\xA9\0", 6)}},
+        // Keys under the other roots are left out, and the keys after them load.
+        ValueCase{"AfterAKeyOfTheCurrentUser",
+                  "[HKEY_CURRENT_USER\\SOFTWARE\\Test]\n\"V\"=\"user\"\n"
+                  "\"B\"=hex:01,\\\n  02\n" +
+                      kKey + "\"V\"=\"machine\"\n",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("machine\0", 8)}},
+        ValueCase{"ShortRootName",
+                  "[hklm\\SOFTWARE\\Test]\n\"V\"=\"x\"\n",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("x\0", 2)}},
         // The longest names and the deepest key that Windows stores.
         ValueCase{"KeyNameOf255Characters",
                   "[HKEY_LOCAL_MACHINE\\" + std::string(255, 'n') + "]\n@=\"x\"\n",
@@ -178,13 +283,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, std::string("x\0", 2)}}),
     CaseName{});
 
-TEST(RegistryFileText, TakesTheOlderHeaderAndAByteOrderMark) {
-    EXPECT_NE(registryFrom("REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"x\"").find("K", "V"),
-              nullptr);
-    EXPECT_NE(registryFrom("\xEF\xBB\xBFWindows Registry Editor Version 5.00  \r\n"
-                           "[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"")
-                  .find("K", ""),
-              nullptr);
+TEST(ExportText, TakesBlanksAfterTheHeaderAndNoLineBreakAtTheEnd) {
+    MemoryRegistry registry =
+        registryFrom("Windows Registry Editor Version 5.00  \r\n[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"");
+    EXPECT_EQ(valueOf(registry, "K", ""), (Value{1, std::string("x\0", 2)}));
+}
+
+// A key's values under a root that is not loaded are not found under HKEY_LOCAL_MACHINE, nor is
+// the key itself.
+TEST(ExportText, LeavesOutEveryOtherRootWithItsValues) {
+    for (const char* root : {"HKEY_CURRENT_USER", "HKCU", "HKEY_CLASSES_ROOT", "HKCR", "HKEY_USERS",
+                             "HKU", "HKEY_CURRENT_CONFIG", "hkcc"}) {
+        SCOPED_TRACE(root);
+        MemoryRegistry registry =
+            registryFrom(regFile(std::string("[") + root + "\\Other]\n\"V\"=\"x\"\n[" + root +
+                                 "]\n@=\"y\"\n[HKEY_LOCAL_MACHINE\\K]\n@=\"z\"\n"));
+        EXPECT_EQ(valueOf(registry, "Other", "V"), std::nullopt);
+        EXPECT_EQ(valueOf(registry, "", ""), std::nullopt);
+        EXPECT_EQ(valueOf(registry, "K", ""), (Value{1, std::string("z\0", 2)}));
+    }
 }
 
 // ---- Where a file goes wrong ---------------------------------------------------------------
@@ -192,25 +309,29 @@ TEST(RegistryFileText, TakesTheOlderHeaderAndAByteOrderMark) {
 struct ErrorCase {
     const char* name;
     std::string text;  // the whole file
-    FileError expected;
+    ExportError expected;
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
-class FileErrors : public testing::TestWithParam<ErrorCase> {};
+class ExportErrors : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(FileErrors, NameTheirLineAndCause) {
+TEST_P(ExportErrors, NameTheirLineAndCause) {
     const ErrorCase& c = GetParam();
-    const auto result = corvane::registry::parseRegistryFile(c.text);
-    ASSERT_TRUE(std::holds_alternative<FileError>(result));
-    EXPECT_EQ(std::get<FileError>(result), c.expected);
+    const auto result = corvane::registry::parseRegistryExport(c.text);
+    ASSERT_TRUE(std::holds_alternative<ExportError>(result));
+    EXPECT_EQ(std::get<ExportError>(result), c.expected);
 }
 
-const std::string kHead = "Windows Registry Editor Version 5.00\n";
+// The header on a line of its own, so that the next line is line 2.
+const std::string kHeadLine = "Windows Registry Editor Version 5.00\n";
+const std::string kUtf16Head = "\xFF\xFE" + utf16Le(kHeadLine);
 const std::string kBadEscape = R"(a backslash in a text must be written \\, and a quote \")";
+const std::string kUnknownRoot =
+    "a key must lie under a root key of the registry, such as HKEY_LOCAL_MACHINE";
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, FileErrors,
+    Lines, ExportErrors,
     testing::Values(
         ErrorCase{"Empty",
                   "",
@@ -222,227 +343,110 @@ INSTANTIATE_TEST_SUITE_P(
                   {1,
                    "the first line must be \"Windows Registry Editor Version 5.00\" or "
                    "\"REGEDIT4\""}},
-        ErrorCase{"Utf16",
-                  std::string("\xFF\xFEW\0i\0", 6),
-                  {1, "the file is in UTF-16; save it as 8-bit text"}},
+        ErrorCase{"Utf16WithALoneSurrogate",
+                  kUtf16Head + utf16Le("[HKEY_LOCAL_MACHINE\\K]\r\n\"V\"=\"") +
+                      std::string("\x00\xD8\x22\x00", 4),
+                  {3, "the file is UTF-16 but holds a lone surrogate"}},
+        ErrorCase{"Utf16WithAnOddByteCount",
+                  kUtf16Head + utf16Le("[HKEY_LOCAL_MACHINE\\K]\r\n") + "\n",
+                  {3, "the file is UTF-16 but has an odd number of bytes"}},
+        ErrorCase{"BigEndianUtf16",
+                  std::string("\xFE\xFF\0W\0i", 6),
+                  {1,
+                   "the file is in big-endian UTF-16; save it as UTF-16LE, as Windows does, or "
+                   "as UTF-8"}},
+        ErrorCase{"TextAsBytesOfOddLength",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"P\"=hex(1):41,00,42\n",
+                  {3,
+                   "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it has an odd "
+                   "number of bytes"}},
+        // Named by the line the value starts on.
+        ErrorCase{"TextAsBytesWithALoneSurrogate",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"M\"=hex(7):41,00,\\\n  00,d8,00,00\n",
+                  {3,
+                   "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it holds a lone "
+                   "surrogate"}},
         ErrorCase{"ValueBeforeKey",
-                  kHead + "\n\"V\"=\"x\"\n",
+                  kHeadLine + "\n\"V\"=\"x\"\n",
                   {3, "a value comes before the first [key] line"}},
         ErrorCase{"KeyWithoutBracket",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K\n",
                   {2, "a key's line must end in ']'"}},
-        ErrorCase{"OtherRoot",
-                  kHead + "[HKEY_CURRENT_USER\\K]\n",
-                  {2, "only keys under HKEY_LOCAL_MACHINE can be loaded"}},
-        ErrorCase{"RootPrefixOnly",
-                  kHead + "[HKEY_LOCAL_MACHINEX\\K]\n",
-                  {2, "only keys under HKEY_LOCAL_MACHINE can be loaded"}},
+        ErrorCase{"UnknownRoot", kHeadLine + "[HKEY_DYN_DATA\\K]\n", {2, kUnknownRoot}},
+        ErrorCase{"RootPrefixOnly", kHeadLine + "[HKEY_LOCAL_MACHINEX\\K]\n", {2, kUnknownRoot}},
         ErrorCase{"EmptyKeyName",
-                  kHead + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\A\\\\B]\n",
                   {2, "a key's path has an empty name in it"}},
+        // A backslash at the end names an empty key, after a root as after any other key.
+        ErrorCase{"BackslashAfterTheRoot",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\]\n",
+                  {2, "a key's path has an empty name in it"}},
+        ErrorCase{"BackslashAfterAKey",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\A\\]\n",
+                  {2, "a key's path has an empty name in it"}},
+        // Left out, but read by the same rules.
+        ErrorCase{"BadValueUnderAnotherRoot",
+                  kHeadLine + "[HKEY_CURRENT_USER\\K]\n\"V\"=qword:1\n",
+                  {3, "a value must be a text in quotes, dword:, hex: or hex(N):"}},
         ErrorCase{"DeleteKey",
-                  kHead + "[-HKEY_LOCAL_MACHINE\\K]\n",
+                  kHeadLine + "[-HKEY_LOCAL_MACHINE\\K]\n",
                   {2, "a key to delete cannot be loaded"}},
         ErrorCase{"DeleteValue",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=-\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=-\n",
                   {3, "a value to delete cannot be loaded"}},
         ErrorCase{"BareName",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\nV=\"x\"\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\nV=\"x\"\n",
                   {3, "a value's name must be @ or a text in quotes"}},
         ErrorCase{"NoEquals",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"V\" \"x\"\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\" \"x\"\n",
                   {3, "a value's name must be followed by '='"}},
         // The usual slip: a Windows path written with single backslashes.
         ErrorCase{"SingleBackslash",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\Tools\"\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\Tools\"\n",
                   {3, kBadEscape}},
         ErrorCase{"UnclosedText",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"abc\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"abc\n",
                   {3, "a text has no closing quote"}},
         ErrorCase{"MoreAfterText",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"a\" b\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"a\" b\n",
                   {3, "there is more on the line after the value"}},
         ErrorCase{"DwordTooLong",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:100000000\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:100000000\n",
                   {3, "a dword must be one to eight hexadecimal digits"}},
         ErrorCase{"DwordNotHex",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:12g4\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"N\"=dword:12g4\n",
                   {3, "a dword must be one to eight hexadecimal digits"}},
         ErrorCase{"ByteOfThreeDigits",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,002\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,002\n",
                   {3, "a byte must be two hexadecimal digits, bytes separated by commas"}},
         ErrorCase{"BadByteOnContinuedLine",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,\\\n  02,\\\n  zz\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,\\\n  02,\\\n  zz\n",
                   {5, "a byte must be two hexadecimal digits, bytes separated by commas"}},
         ErrorCase{"ContinuedPastTheEnd",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,\\",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,\\",
+                  {3, "the list of bytes goes on past the end of the file"}},
+        ErrorCase{"ContinuedPastTheLastLineBreak",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex:01,\\\r\n",
                   {3, "the list of bytes goes on past the end of the file"}},
         ErrorCase{"BadType",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex(x):01\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=hex(x):01\n",
                   {3,
                    "a type in hex(...) must be one to eight hexadecimal digits followed by "
                    "\"):\""}},
         ErrorCase{"UnknownKind",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=qword:01\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"B\"=qword:01\n",
                   {3, "a value must be a text in quotes, dword:, hex: or hex(N):"}},
         // What Windows refuses to store, one beyond each of its limits.
         ErrorCase{"KeyNameOf256Characters",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K\\" + std::string(256, 'n') + "]\n",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K\\" + std::string(256, 'n') + "]\n",
                   {2, "a key's name is longer than 255 characters"}},
         ErrorCase{"KeyOf513Levels",
-                  kHead + "[HKEY_LOCAL_MACHINE\\" + keyPath(513) + "]\n",
-                  {2, "a key is more than 512 levels below HKEY_LOCAL_MACHINE"}},
-        ErrorCase{"ValueNameOf16384Characters",
-                  kHead + "[HKEY_LOCAL_MACHINE\\K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n",
-                  {3, "a value's name is longer than 16383 characters"}}),
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\" + keyPath(513) + "]\n",
+                  {2, "a key is more than 512 levels below its root"}},
+        ErrorCase{
+            "ValueNameOf16384Characters",
+            kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n",
+            {3, "a value's name is longer than 16383 characters"}}),
     CaseName{});
-
-// ---- Files and the environment -------------------------------------------------------------
-
-std::string errorText(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const RegistryError& error) {
-        return error.what();
-    } catch (const std::exception& error) {
-        return std::string("not a registry error: ") + error.what();
-    }
-    return "no error";
-}
-
-// The error that loading a file raises, or "no error". A load that blocked would hang the test,
-// so it runs on a thread of its own, which is left behind once the time is up.
-std::string loadError(const fs::path& path) {
-    constexpr std::chrono::seconds kLimit{5};
-    auto outcome = std::make_shared<std::promise<std::string>>();
-    std::future<std::string> done = outcome->get_future();
-    std::thread([outcome, path] {
-        outcome->set_value(errorText([&] { corvane::registry::loadRegistryFile(path); }));
-    }).detach();
-    if (done.wait_for(kLimit) != std::future_status::ready) {
-        return "still loading after " + std::to_string(kLimit.count()) + " s";
-    }
-    return done.get();
-}
-
-struct LoadCase {
-    const char* name;
-    // Makes what the path names, in the test's folder, and gives the path.
-    std::function<fs::path(const TempFolder&)> make;
-    std::string message;  // "{path}" stands for the path
-};
-
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-
-class LoadRefusal : public testing::TestWithParam<LoadCase> {};
-
-TEST_P(LoadRefusal, IsAnErrorNamingTheFileAndComesAtOnce) {
-    const TempFolder folder;
-    const fs::path path = GetParam().make(folder);
-    std::string expected = GetParam().message;
-    expected.replace(expected.find("{path}"), 6, path.string());
-    EXPECT_EQ(loadError(path), expected);
-}
-
-std::vector<LoadCase> loadRefusals() {
-    std::vector<LoadCase> cases{
-        {"Missing", [](const TempFolder& f) { return f.path() / "missing.reg"; },
-         "The registry file {path} cannot be read."},
-        {"Folder", [](const TempFolder& f) { return f.path(); },
-         "The registry file {path} is not a regular file."},
-        {"LineThatDoesNotParse",
-         [](const TempFolder& f) {
-             return f.write("bad.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\x\"\n"));
-         },
-         "The registry file {path}, line 4: " + kBadEscape + "."},
-        // Refused by its size before a byte is read; the file has no blocks on disk.
-        {"OverTheLargestSize",
-         [](const TempFolder& f) {
-             fs::path file = f.write("big.reg", regFile(""));
-             fs::resize_file(file, kMaxRegistryFileSize + 1);
-             return file;
-         },
-         "The registry file {path} is larger than 4 MiB."},
-    };
-#ifndef _WIN32
-    // A pipe with no writer would block an open that waits; a device has no end to read to.
-    cases.push_back({"PipeWithoutWriter",
-                     [](const TempFolder& f) {
-                         fs::path pipe = f.path() / "pipe.reg";
-                         EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-                         return pipe;
-                     },
-                     "The registry file {path} is not a regular file."});
-    cases.push_back({"EndlessDevice", [](const TempFolder&) { return fs::path("/dev/zero"); },
-                     "The registry file {path} is not a regular file."});
-#endif
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, LoadRefusal, testing::ValuesIn(loadRefusals()), CaseName{});
-
-TEST(RegistryFileLoad, TakesAFileOfTheLargestSize) {
-    const TempFolder folder;
-    std::string text = regFile("[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"\n");
-    text += std::string(kMaxRegistryFileSize - text.size(), ';');
-    const fs::path file = folder.write("largest.reg", text);
-    EXPECT_NE(corvane::registry::loadRegistryFile(file).find("K", ""), nullptr);
-}
-
-TEST(RegistryFromEnvironment, IsEmptyWithoutAFileAndLoadsTheNamedOne) {
-    const TempFolder folder;
-    {
-        const ScopedEnvironment unset("CORVANE_REGISTRY_FILE", nullptr);
-        EXPECT_EQ(corvane::registry::loadRegistryFromEnvironment().find("", ""), nullptr);
-    }
-    {
-        const auto missing = (folder.path() / "none.reg").string();
-        const ScopedEnvironment absent("CORVANE_REGISTRY_FILE", missing.c_str());
-        RegistryFile registry = corvane::registry::loadRegistryFromEnvironment();
-        Key key = 0;
-        EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE", 0, 0x20019, &key),
-                  corvane::registry::kFileNotFound);
-    }
-    {
-        const auto file = folder.write("good.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"\n"));
-        const ScopedEnvironment named("CORVANE_REGISTRY_FILE", file.string().c_str());
-        EXPECT_NE(corvane::registry::loadRegistryFromEnvironment().find("K", ""), nullptr);
-    }
-    {
-        const auto file = folder.write("bad.reg", "REGEDIT5\n");
-        const ScopedEnvironment named("CORVANE_REGISTRY_FILE", file.string().c_str());
-        EXPECT_NE(errorText([] {
-                      corvane::registry::loadRegistryFromEnvironment();
-                  }).find(file.string() + ", line 1: "),
-                  std::string::npos);
-    }
-}
-
-#ifndef _WIN32
-// The program's own binding, which is made once per run: this test alone uses it.
-TEST(SystemRegistry, BindsAtTheFirstCallRetriesAfterAFailureAndThenKeepsItsBinding) {
-    const TempFolder folder;
-    const auto file = folder.write("system.reg", "not a registry file\n");
-    const ScopedEnvironment named("CORVANE_REGISTRY_FILE", file.string().c_str());
-    const corvane::registry::Functions registry = corvane::registry::systemRegistry();
-    Key key = 0;
-
-    EXPECT_EQ(errorText([&] { registry.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key); }),
-              "The registry file " + file.string() +
-                  ", line 1: the first line must be \"Windows Registry Editor Version 5.00\" or "
-                  "\"REGEDIT4\".");
-
-    folder.write("system.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
-    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key),
-              corvane::registry::kSuccess);
-    EXPECT_EQ(registry.regCloseKey(key), corvane::registry::kSuccess);
-
-    // Kept: a later change to the file is not seen in this run.
-    folder.write("system.reg", regFile("[HKEY_LOCAL_MACHINE\\Other]\n"));
-    EXPECT_EQ(
-        corvane::registry::systemRegistry().regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key),
-        corvane::registry::kSuccess);
-}
-#endif
 
 }  // namespace

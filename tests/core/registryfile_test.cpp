@@ -2,179 +2,204 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <limits>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/casename.h"
 #include "tests/fixtures.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using corvane::registry::Key;
 using corvane::registry::kHKeyLocalMachine;
-using corvane::registry::RegistryFile;
-using corvane::registry::Status;
-using corvane::registry::Value;
+using corvane::registry::kMaxRegistryFileSize;
+using corvane::registry::RegistryError;
+using corvane::registry::RegistryFileError;
 using testing_support::regFile;
-using testing_support::registryFrom;
+using testing_support::ScopedEnvironment;
+using testing_support::TempFolder;
+using testing_support::Value;
+using testing_support::valueOf;
 
-// ---- The registry's answers ----------------------------------------------------------------
+const std::string kBadEscape = R"(a backslash in a text must be written \\, and a quote \")";
 
-class ReadOnlyRegistry : public testing::Test {
-protected:
-    RegistryFile registry = registryFrom(
-        regFile("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\\Tool]\n\"V\"=\"abc\"\n@=hex:01,02\n"));
-    Key key = 0;
-};
+// ---- Files ---------------------------------------------------------------------------------
 
-TEST_F(ReadOnlyRegistry, OpensWithReadingRightsAndRefusesAnyRightToChange) {
-    using namespace corvane::registry;
-    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE\\Maker\\Tool", 0, kKeyRead, &key),
-              kSuccess);
-    EXPECT_NE(key, 0U);
-    for (const std::uint32_t access : {0x2003FU, 0xF003FU, 0x20006U, 0x10000U, 0x2000000U}) {
-        Key refused = 0;
-        EXPECT_EQ(
-            registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE\\Maker\\Tool", 0, access, &refused),
-            kAccessDenied)
-            << std::hex << access;
-        EXPECT_EQ(refused, 0U);
+std::string errorText(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const RegistryFileError& error) {
+        return error.what();
+    } catch (const RegistryError& error) {
+        return std::string("not a registry file error: ") + error.what();
+    } catch (const std::exception& error) {
+        return std::string("not a registry error: ") + error.what();
     }
-    // A key that is not there is not found, whatever is asked.
-    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE\\None", 0, 0x2003F, &key),
-              kFileNotFound);
+    return "no error";
 }
 
-TEST_F(ReadOnlyRegistry, KeysAboveAKeyExistAndPathsWithEmptyNamesDoNot) {
-    using namespace corvane::registry;
-    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "software\\MAKER", 0, kKeyRead, &key),
-              kSuccess);
-    Key below = 0;
-    EXPECT_EQ(registry.regOpenKeyEx(key, "Tool", 0, kKeyRead, &below), kSuccess);
-    EXPECT_NE(below, key);
-    for (const char* path : {"\\SOFTWARE", "SOFTWARE\\", "SOFTWARE\\\\Maker", "SOFT"}) {
-        EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, path, 0, kKeyRead, &key), kFileNotFound)
-            << path;
+// The error that loading a file raises, or "no error". A load that blocked would hang the test,
+// so it runs on a thread of its own, which is left behind once the time is up.
+std::string loadError(const fs::path& path) {
+    constexpr std::chrono::seconds kLimit{5};
+    auto outcome = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> done = outcome->get_future();
+    std::thread([outcome, path] {
+        outcome->set_value(errorText([&] { corvane::registry::loadRegistryFile(path); }));
+    }).detach();
+    if (done.wait_for(kLimit) != std::future_status::ready) {
+        return "still loading after " + std::to_string(kLimit.count()) + " s";
     }
-    EXPECT_EQ(registry.regOpenKeyEx(0x1234, "SOFTWARE", 0, kKeyRead, &key), kInvalidHandle);
+    return done.get();
 }
 
-TEST_F(ReadOnlyRegistry, QueryAnswersSizeTooSmallAndMissingAsWindowsDoes) {
-    using namespace corvane::registry;
-    ASSERT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE\\Maker\\Tool", 0, kKeyRead, &key),
-              kSuccess);
-    std::uint32_t type = 0;
-    std::uint32_t count = 0;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, &type, nullptr, &count), kSuccess);
-    EXPECT_EQ(type, kRegSz);
-    EXPECT_EQ(count, 4U) << "the size alone, with the NUL";
-
-    std::vector<unsigned char> buffer(3, '-');
-    count = 3;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, &type, buffer.data(), &count), kMoreData);
-    EXPECT_EQ(count, 4U);
-
-    buffer.assign(8, '-');
-    count = 8;
-    EXPECT_EQ(registry.regQueryValueEx(key, nullptr, nullptr, &type, buffer.data(), &count),
-              kSuccess);
-    EXPECT_EQ(type, kRegBinary);
-    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + count), std::string("\x01\x02"));
-
-    EXPECT_EQ(registry.regQueryValueEx(key, "W", nullptr, &type, nullptr, &count), kFileNotFound);
-    const std::uint32_t reserved = 0;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", &reserved, &type, nullptr, &count),
-              kInvalidParameter);
-}
-
-TEST_F(ReadOnlyRegistry, HandlesCloseOnceAndAreNotUsedAfterwards) {
-    using namespace corvane::registry;
-    ASSERT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE", 0, kKeyRead, &key), kSuccess);
-    EXPECT_EQ(registry.regCloseKey(key), kSuccess);
-    EXPECT_EQ(registry.regCloseKey(key), kInvalidHandle);
-    std::uint32_t count = 0;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, nullptr, nullptr, &count),
-              kInvalidHandle);
-    EXPECT_EQ(registry.regCloseKey(0), kInvalidHandle);
-}
-
-TEST_F(ReadOnlyRegistry, AKeyOpenedWithoutTheRightToQueryCannotBeRead) {
-    using namespace corvane::registry;
-    ASSERT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "SOFTWARE\\Maker\\Tool", 0, 0, &key),
-              kSuccess);
-    std::uint32_t count = 0;
-    EXPECT_EQ(registry.regQueryValueEx(key, "V", nullptr, nullptr, nullptr, &count), kAccessDenied);
-}
-
-// ---- Sizes of data -------------------------------------------------------------------------
-
-constexpr std::uint32_t kLargestCount = std::numeric_limits<std::uint32_t>::max();
-constexpr std::size_t kFourGiB = std::size_t{1} << 32U;
-
-struct SizeCase {
+struct LoadCase {
     const char* name;
-    std::size_t size;       // of the value's data
-    bool buffer;            // false: only the size is asked
-    std::uint32_t offered;  // the byte count going in
-    Status status;
-    std::uint32_t count;  // the byte count coming out
+    // Makes what the path names, in the test's folder, and gives the path.
+    std::function<fs::path(const TempFolder&)> make;
+    std::string message;  // "{path}" stands for the path
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
-class DataSize : public testing::TestWithParam<SizeCase> {};
+class LoadRefusal : public testing::TestWithParam<LoadCase> {};
 
-TEST_P(DataSize, IsAnsweredAsWindowsDoesAndNeverCutToThirtyTwoBits) {
-    const SizeCase& c = GetParam();
-    unsigned char buffer = 0;
-    std::uint32_t count = c.offered;
-    EXPECT_EQ(corvane::registry::dataSizeAnswer(c.size, c.buffer ? &buffer : nullptr, &count),
-              c.status);
-    EXPECT_EQ(count, c.count);
+TEST_P(LoadRefusal, IsAnErrorNamingTheFileAndComesAtOnce) {
+    const TempFolder folder;
+    const fs::path path = GetParam().make(folder);
+    std::string expected = GetParam().message;
+    expected.replace(expected.find("{path}"), 6, path.string());
+    EXPECT_EQ(loadError(path), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DataSize,
-    testing::Values(
-        SizeCase{"SizeAlone", 4, false, 0, corvane::registry::kSuccess, 4},
-        SizeCase{"FillsTheBuffer", 1024, true, 1024, corvane::registry::kSuccess, 1024},
-        SizeCase{"OneByteOverTheBuffer", 1025, true, 1024, corvane::registry::kMoreData, 1025},
-        SizeCase{"LargestCountThatFits", kLargestCount, true, kLargestCount,
-                 corvane::registry::kSuccess, kLargestCount},
-        // Cut to 32 bits these pass for 10 bytes and for none, and 4 GiB would be copied.
-        SizeCase{"FourGiBAndTenBytes", kFourGiB + 10, true, 1024, corvane::registry::kMoreData,
-                 kLargestCount},
-        SizeCase{"FourGiBIntoTheLargestBuffer", kFourGiB, true, kLargestCount,
-                 corvane::registry::kMoreData, kLargestCount},
-        SizeCase{"SizeAloneOfFourGiBAndTenBytes", kFourGiB + 10, false, 0,
-                 corvane::registry::kMoreData, kLargestCount}),
-    CaseName{});
+std::vector<LoadCase> loadRefusals() {
+    std::vector<LoadCase> cases{
+        {"Missing", [](const TempFolder& f) { return f.path() / "missing.reg"; },
+         "{path}: no such file"},
+        {"InAFolderThatIsMissing", [](const TempFolder& f) { return f.path() / "none" / "x.reg"; },
+         "{path}: no such file"},
+        {"Folder", [](const TempFolder& f) { return f.path(); }, "{path}: not a regular file"},
+        {"LineThatDoesNotParse",
+         [](const TempFolder& f) {
+             return f.write("bad.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\x\"\n"));
+         },
+         "{path}: line 4: " + kBadEscape},
+        // Refused by its size before a byte is read; the file has no blocks on disk.
+        {"OverTheLargestSize",
+         [](const TempFolder& f) {
+             fs::path file = f.write("big.reg", regFile(""));
+             fs::resize_file(file, kMaxRegistryFileSize + 1);
+             return file;
+         },
+         "{path}: larger than 4 MiB"},
+    };
+#ifndef _WIN32
+    // A pipe with no writer would block an open that waits; a device has no end to read to.
+    cases.push_back({"PipeWithoutWriter",
+                     [](const TempFolder& f) {
+                         fs::path pipe = f.path() / "pipe.reg";
+                         EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+                         return pipe;
+                     },
+                     "{path}: not a regular file"});
+    cases.push_back({"EndlessDevice", [](const TempFolder&) { return fs::path("/dev/zero"); },
+                     "{path}: not a regular file"});
+#endif
+    return cases;
+}
 
-// ---- Deep keys ----------------------------------------------------------------------------
+INSTANTIATE_TEST_SUITE_P(Files, LoadRefusal, testing::ValuesIn(loadRefusals()), CaseName{});
 
-// Each key holds only its own name, so a key a hundred thousand levels deep takes memory and
-// time in step with its depth; one that stored every path above it would take gigabytes.
-TEST(DeepKey, AHundredThousandLevelsDownIsHeldFoundAndOpened) {
-    constexpr std::size_t kLevels = 100000;
-    RegistryFile registry;
-    RegistryFile::KeyId key = RegistryFile::kRootKey;
-    std::string path;
-    for (std::size_t level = 0; level < kLevels; ++level) {
-        key = registry.addKey(key, "K");
-        path += level == 0 ? "k" : "\\k";
+TEST(RegistryFileLoad, TakesAFileOfTheLargestSize) {
+    const TempFolder folder;
+    std::string text = regFile("[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"\n");
+    text += std::string(kMaxRegistryFileSize - text.size(), ';');
+    const fs::path file = folder.write("largest.reg", text);
+    corvane::registry::MemoryRegistry registry = corvane::registry::loadRegistryFile(file);
+    EXPECT_EQ(valueOf(registry, "K", ""), (Value{1, std::string("x\0", 2)}));
+}
+
+// ---- Binding on first use --------------------------------------------------------------------
+
+// Binds through a registry file, counting the loads, as the program binds through the file that
+// its environment names.
+class FileBinding : public testing::Test {
+protected:
+    corvane::registry::Functions functions() {
+        return corvane::registry::bindOnFirstUse([this] {
+            ++loads;
+            registry = corvane::registry::loadRegistryFile(file);
+            return registry.functions();
+        });
     }
-    registry.setValue(key, "V", Value{corvane::registry::kRegSz, "deep"});
 
-    ASSERT_NE(registry.find(path, "v"), nullptr);
-    EXPECT_EQ(registry.find(path, "v")->data, "deep");
-    EXPECT_EQ(registry.find(path + "\\k", "v"), nullptr);
-    Key handle = 0;
-    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, path.c_str(), 0, corvane::registry::kKeyRead,
-                                    &handle),
+    TempFolder folder;
+    fs::path file = folder.path() / "bound.reg";
+    corvane::registry::MemoryRegistry registry;
+    int loads = 0;
+};
+
+// A file that cannot be used is loaded again at each open, and a close before any binding loads
+// nothing, so a reading that fails at its open loads the file once.
+TEST_F(FileBinding, LoadsAtEachOpenUntilOneLoadsAndThenKeepsIt) {
+    const corvane::registry::Functions bound = functions();
+    Key key = 0;
+    EXPECT_EQ(errorText([&] { bound.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key); }),
+              file.string() + ": no such file");
+    EXPECT_EQ(bound.regCloseKey(0), corvane::registry::kInvalidHandle);
+    EXPECT_EQ(loads, 1);
+
+    folder.write("bound.reg", "not a registry file\n");
+    EXPECT_EQ(errorText([&] { bound.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key); }),
+              file.string() +
+                  ": line 1: the first line must be \"Windows Registry Editor Version 5.00\" or "
+                  "\"REGEDIT4\"");
+    EXPECT_EQ(loads, 2);
+
+    folder.write("bound.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
+    EXPECT_EQ(bound.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key),
               corvane::registry::kSuccess);
+    EXPECT_EQ(bound.regCloseKey(key), corvane::registry::kSuccess);
+    // Kept: a later change to the file is not seen.
+    folder.write("bound.reg", regFile("[HKEY_LOCAL_MACHINE\\Other]\n"));
+    EXPECT_EQ(bound.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key),
+              corvane::registry::kSuccess);
+    EXPECT_EQ(loads, 3);
 }
+
+#ifndef _WIN32
+// The program's own binding, made once per run: this test alone uses it. The file that the
+// environment names is read at the first open, and a file that cannot be used is named in the
+// error.
+TEST(SystemRegistry, BindsTheFileThatTheEnvironmentNames) {
+    const TempFolder folder;
+    const auto file = folder.write("system.reg", "REGEDIT5\n");
+    const ScopedEnvironment named("CORVANE_REGISTRY_FILE", file.string().c_str());
+    const corvane::registry::Functions registry = corvane::registry::systemRegistry();
+    Key key = 0;
+
+    EXPECT_EQ(errorText([&] { registry.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key); }),
+              file.string() +
+                  ": line 1: the first line must be \"Windows Registry Editor Version 5.00\" or "
+                  "\"REGEDIT4\"");
+
+    folder.write("system.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
+    EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key),
+              corvane::registry::kSuccess);
+    EXPECT_EQ(corvane::registry::systemRegistry().regCloseKey(key), corvane::registry::kSuccess);
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "about/frmabout.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "app/form1.h"
 #include "guitest.h"
 #include "runtime/core/filelookup.h"
+#include "runtime/core/registryfile.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 #include "tests/casename.h"
@@ -364,6 +367,76 @@ TEST_F(AboutWindow, ARegistryThatCannotBeBoundSaysItIsUnavailable) {
     EXPECT_TRUE(window->isVisible());
 }
 
+// Standard error, sent to a file for the life of the fixture, so that a test can read what the
+// program wrote there.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : m_saved(dup(STDERR_FILENO)) {
+        const int file = open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(file, 0);
+        std::fflush(stderr);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+    ~CapturedStandardError() {
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+    CapturedStandardError(CapturedStandardError&&) = delete;
+    CapturedStandardError& operator=(CapturedStandardError&&) = delete;
+
+    // The lines that the program wrote under its own name; the toolkit's own notices, which it
+    // writes without one, are left out.
+    [[nodiscard]] std::string programLines() const {
+        std::fflush(stderr);
+        const std::string prefix =
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": ";
+        std::ifstream in(m_file, std::ios::binary);
+        std::string lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with(prefix)) {
+                lines += line + '\n';
+            }
+        }
+        return lines;
+    }
+
+private:
+    TempFolder m_folder{"corvane-stderr"};
+    fs::path m_file = m_folder.path() / "stderr.txt";
+    int m_saved;
+};
+
+// The box says only that the tool is unavailable; standard error names the file and the line,
+// once for each press, which reads the file once.
+TEST_F(AboutWindow, ARegistryFileThatCannotBeUsedIsNamedOnStandardErrorAtEachPress) {
+    const fs::path file =
+        folder.write("broken.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\x\"\n"));
+    corvane::registry::MemoryRegistry bound;
+    int loads = 0;
+    load(frmAbout::Outside{corvane::registry::bindOnFirstUse([&] {
+                               ++loads;
+                               bound = corvane::registry::loadRegistryFile(file);
+                               return bound.functions();
+                           }),
+                           corvane::fileLookup,
+                           [this](std::string_view path) { recordStart(path); }});
+    const CapturedStandardError captured;
+    click(button("cmdSysInfo"));
+    click(button("cmdSysInfo"));
+
+    EXPECT_EQ(takeMessages(), (QStringList{kUnavailable, kUnavailable}));
+    EXPECT_EQ(loads, 2);
+    const std::string line =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": " +
+        file.string() + R"(: line 4: a backslash in a text must be written \\, and a quote \")" +
+        "\n";
+    EXPECT_EQ(captured.programLines(), line + line);
+}
+
 // ---- From the main window ------------------------------------------------------------------
 
 // Once the time allowed has passed without the fixture going first, opens a pipe for writing and
@@ -489,8 +562,10 @@ TEST_F(AboutFromMainWindow, EachLoadSetsTheTextsAfreshFromTheApplicationObject) 
     EXPECT_EQ(pressF1().value_or(Seen{}).texts, kLoaded);
 }
 
-// The tests run with no registry file, so the program's own registry is empty.
+// The tests run with no registry file, so the program's own registry is empty, and there is no
+// file to say anything about.
 TEST_F(AboutFromMainWindow, SystemInfoWithoutTheToolSaysSoAndLeavesTheWindowOpen) {
+    const CapturedStandardError captured;
     std::optional<bool> stillOpen;
     pressF1([&](frmAbout& about) {
         click(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")));
@@ -498,6 +573,7 @@ TEST_F(AboutFromMainWindow, SystemInfoWithoutTheToolSaysSoAndLeavesTheWindowOpen
     });
     EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
     EXPECT_EQ(stillOpen, true);
+    EXPECT_EQ(captured.programLines(), "");
 }
 
 // A pipe named as the registry file, with no writer, is refused at once instead of waiting for

@@ -1,0 +1,27 @@
+// UTF-16 in little-endian byte order, turned into UTF-8: Windows writes registry exports and the
+// text values inside them in UTF-16, and this system's 8-bit texts, file names among them, are
+// UTF-8.
+//
+// Part of the core library: standard library only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace corvane {
+
+// Where bytes stop being UTF-16: the offset of the first byte of the code unit that is a lone
+// surrogate, or of a last byte that has no partner.
+struct Utf16Error {
+    std::size_t offset;
+
+    friend bool operator==(const Utf16Error&, const Utf16Error&) = default;
+};
+
+// The UTF-8 form of UTF-16LE bytes, without a byte-order mark of its own. Every code unit counts,
+// NULs included, so a text's terminating NUL becomes one zero byte.
+std::variant<std::string, Utf16Error> utf8FromUtf16Le(std::string_view bytes);
+
+}  // namespace corvane
