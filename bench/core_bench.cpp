@@ -53,6 +53,10 @@ void* operator new(std::size_t size) {
     return static_cast<char*>(block) + kHeader;
 }
 
+// GCC takes the block for one that operator new handed out, and warns that free() cannot take
+// it back; it is the block that malloc() gave operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* pointer) noexcept {
     if (pointer == nullptr) {
         return;
@@ -61,6 +65,7 @@ void operator delete(void* pointer) noexcept {
     heldBytes -= *static_cast<std::size_t*>(block);
     std::free(block);  // NOLINT(cppcoreguidelines-no-malloc)
 }
+#pragma GCC diagnostic pop
 
 void operator delete(void* pointer, std::size_t /*size*/) noexcept { operator delete(pointer); }
 
@@ -185,10 +190,10 @@ private:
 
 constexpr std::size_t kMiB = std::size_t{1024} * 1024;
 
-// A short name that no other of the file has: the number in letters and digits.
+// A short name that no other of the file has, whatever the case of its letters: the number in
+// characters that a name may hold.
 std::string distinctName(std::size_t number) {
-    constexpr std::string_view kCharacters =
-        "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789-_.+~!$%&()";
     std::string name;
     do {
         name.push_back(kCharacters[number % kCharacters.size()]);
@@ -228,7 +233,14 @@ std::string shallowKeys(std::size_t number) { return "[HKLM\\" + distinctName(nu
 
 // Values of one key, each of a new short name and no data but its NUL.
 std::string manyValues(std::size_t number) {
-    return number == 0 ? "[HKLM\\K]\r\n" : "\"" + distinctName(number) + "\"=\"\"\r\n";
+    if (number == 0) {
+        return "[HKLM\\K]\r\n";
+    }
+    // Appended rather than joined with +, which GCC 12 wrongly warns about here (-Wrestrict).
+    std::string line(1, '"');
+    line += distinctName(number);
+    line += "\"=\"\"\r\n";
+    return line;
 }
 
 // One value of all the bytes the file can hold, 24 bytes to a line.

@@ -42,8 +42,9 @@ void writeDiagnostic(std::string_view text) {
     const std::string line =
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": " +
         std::string(text) + "\n";
-    // One write, so that the line arrives whole beside another process's output.
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    // One write, so that the line arrives whole beside another process's output. A line that
+    // cannot be written has nowhere else to go.
+    static_cast<void>(std::fwrite(line.data(), 1, line.size(), stderr));
 }
 
 }  // namespace forms

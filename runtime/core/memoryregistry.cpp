@@ -58,50 +58,75 @@ MemoryRegistry::Builder::KeyId MemoryRegistry::Builder::addKey(std::string_view 
 void MemoryRegistry::Builder::setValue(KeyId key, std::string_view name, std::uint32_t type,
                                        std::string_view data) {
     const Span nameSpan = append(name, true);
-    m_values.push_back({key, type, nameSpan, append(data, false)});
+    m_values.push_back({key, {type, nameSpan, append(data, false)}});
 }
 
+// Sorted in place rather than by a stable sort, which would take room for a copy of the table:
+// the order in which entries were added is the order of their places in the text.
 MemoryRegistry MemoryRegistry::Builder::build() && {
     MemoryRegistry registry;
     registry.m_text = std::move(m_text);
+    registry.m_text.shrink_to_fit();
     const auto text = [&](Span span) { return registry.text(span); };
 
     // Keys by path; a path added more than once becomes one key, which every addition maps to.
-    std::vector<std::uint32_t> order(m_keys.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return text(m_keys[a]) < text(m_keys[b]);
-    });
-    std::vector<std::uint32_t> keyOf(m_keys.size());
-    for (const std::uint32_t added : order) {
-        if (registry.m_keys.empty() || text(registry.m_keys.back()) != text(m_keys[added])) {
-            registry.m_keys.push_back(m_keys[added]);
+    std::vector<KeyId> byPath(m_keys.size());
+    std::iota(byPath.begin(), byPath.end(), KeyId{0});
+    std::sort(byPath.begin(), byPath.end(),
+              [&](KeyId a, KeyId b) { return text(m_keys[a]) < text(m_keys[b]); });
+    std::vector<KeyId> keyOf(m_keys.size());
+    std::size_t keys = 0;
+    for (std::size_t i = 0; i < byPath.size(); ++i) {
+        if (i == 0 || text(m_keys[byPath[i - 1]]) != text(m_keys[byPath[i]])) {
+            ++keys;
         }
-        keyOf[added] = static_cast<std::uint32_t>(registry.m_keys.size() - 1);
+        keyOf[byPath[i]] = static_cast<KeyId>(keys - 1);
     }
+    registry.m_keys.reserve(keys + 1);
+    for (const KeyId added : byPath) {
+        if (registry.m_keys.size() == keyOf[added]) {
+            registry.m_keys.push_back({m_keys[added], 0});
+        }
+    }
+    registry.m_keys.push_back({});
     m_keys = {};
-    order = {};
+    byPath = {};
 
-    // Values by key and name; of a name set more than once in a key, the last set stays.
-    for (ValueEntry& value : m_values) {
-        value.key = keyOf.at(value.key);
+    // Values by key and name, and of a name set more than once in a key the last set.
+    for (AddedValue& added : m_values) {
+        added.key = keyOf.at(added.key);
     }
     keyOf = {};
-    const auto before = [&](const ValueEntry& a, const ValueEntry& b) {
-        return a.key != b.key ? a.key < b.key : text(a.name) < text(b.name);
+    std::sort(m_values.begin(), m_values.end(), [&](const AddedValue& a, const AddedValue& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        const int names = text(a.value.name).compare(text(b.value.name));
+        return names != 0 ? names < 0 : a.value.name.offset < b.value.name.offset;
+    });
+    const auto replaced = [&](std::size_t i) {
+        return i + 1 < m_values.size() && m_values[i].key == m_values[i + 1].key &&
+               text(m_values[i].value.name) == text(m_values[i + 1].value.name);
     };
-    std::stable_sort(m_values.begin(), m_values.end(), before);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < m_values.size(); ++i) {
-        if (i + 1 == m_values.size() || before(m_values[i], m_values[i + 1])) {
-            registry.m_values.push_back(m_values[i]);
+        if (!replaced(i)) {
+            ++kept;
         }
     }
+    registry.m_values.reserve(kept);
+    // Each key's count of values goes into the entry after it, and their running sum then says
+    // where each key's values start.
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        if (!replaced(i)) {
+            registry.m_values.push_back(m_values[i].value);
+            ++registry.m_keys[m_values[i].key + 1].firstValue;
+        }
+    }
+    for (std::size_t key = 1; key < registry.m_keys.size(); ++key) {
+        registry.m_keys[key].firstValue += registry.m_keys[key - 1].firstValue;
+    }
     m_values = {};
-
-    // What the registry keeps for the rest of the run: no room to grow.
-    registry.m_text.shrink_to_fit();
-    registry.m_keys.shrink_to_fit();
-    registry.m_values.shrink_to_fit();
     return registry;
 }
 
@@ -109,42 +134,41 @@ std::string_view MemoryRegistry::text(Span span) const {
     return std::string_view(m_text).substr(span.offset, span.size);
 }
 
-std::optional<std::uint32_t> MemoryRegistry::storedKey(std::string_view path) const {
-    const auto key =
-        std::lower_bound(m_keys.begin(), m_keys.end(), path,
-                         [&](Span span, std::string_view p) { return text(span) < p; });
-    if (key == m_keys.end() || text(*key) != path) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(key - m_keys.begin());
+const MemoryRegistry::KeyEntry* MemoryRegistry::storedKey(std::string_view path) const {
+    // The last entry marks an end and holds no key.
+    const auto keysEnd = m_keys.empty() ? m_keys.end() : m_keys.end() - 1;
+    const auto key = std::lower_bound(
+        m_keys.begin(), keysEnd, path,
+        [&](const KeyEntry& entry, std::string_view p) { return text(entry.path) < p; });
+    return key == keysEnd || text(key->path) != path ? nullptr : &*key;
 }
 
 bool MemoryRegistry::exists(std::string_view path) const {
-    if (path.empty() || storedKey(path).has_value()) {
+    if (path.empty() || storedKey(path) != nullptr) {
         return true;
     }
     // Paths below this one sort together, right after this one followed by a backslash.
     const std::string above = std::string(path) + '\\';
-    const auto below = std::lower_bound(
-        m_keys.begin(), m_keys.end(), above,
-        [&](Span span, const std::string& p) { return text(span) < std::string_view(p); });
-    return below != m_keys.end() && text(*below).starts_with(above);
+    const auto keysEnd = m_keys.empty() ? m_keys.end() : m_keys.end() - 1;
+    const auto below = std::lower_bound(m_keys.begin(), keysEnd, above,
+                                        [&](const KeyEntry& entry, const std::string& p) {
+                                            return text(entry.path) < std::string_view(p);
+                                        });
+    return below != keysEnd && text(below->path).starts_with(above);
 }
 
 const MemoryRegistry::ValueEntry* MemoryRegistry::findValue(std::string_view path,
                                                             std::string_view name) const {
-    const std::optional<std::uint32_t> key = storedKey(path);
-    if (!key.has_value()) {
+    const KeyEntry* key = storedKey(path);
+    if (key == nullptr) {
         return nullptr;
     }
+    const auto first = m_values.begin() + key[0].firstValue;
+    const auto last = m_values.begin() + key[1].firstValue;
     const auto value = std::lower_bound(
-        m_values.begin(), m_values.end(), name, [&](const ValueEntry& entry, std::string_view n) {
-            return entry.key != *key ? entry.key < *key : text(entry.name) < n;
-        });
-    if (value == m_values.end() || value->key != *key || text(value->name) != name) {
-        return nullptr;
-    }
-    return &*value;
+        first, last, name,
+        [&](const ValueEntry& entry, std::string_view n) { return text(entry.name) < n; });
+    return value == last || text(value->name) != name ? nullptr : &*value;
 }
 
 const MemoryRegistry::OpenKey* MemoryRegistry::openKey(Key key) const {

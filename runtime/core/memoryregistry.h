@@ -28,9 +28,14 @@ class MemoryRegistry {
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
     };
+    struct KeyEntry {
+        Span path;
+        // Where the key's values start in the table of values; they end where the next key's
+        // start.
+        std::uint32_t firstValue = 0;
+    };
     struct ValueEntry {
-        std::uint32_t key;  // an index into the table of keys
-        std::uint32_t type;
+        std::uint32_t type = 0;
         Span name;
         Span data;
     };
@@ -52,11 +57,16 @@ public:
         [[nodiscard]] MemoryRegistry build() &&;
 
     private:
+        struct AddedValue {
+            KeyId key = 0;
+            ValueEntry value;
+        };
+
         Span append(std::string_view text, bool folded);
 
         std::string m_text;
         std::vector<Span> m_keys;          // in the order added, a key as often as it was added
-        std::vector<ValueEntry> m_values;  // in the order set, each naming its entry of m_keys
+        std::vector<AddedValue> m_values;  // in the order set
     };
 
     // The three operations with the Windows semantics of Functions. An open that asks for any
@@ -79,14 +89,17 @@ private:
     [[nodiscard]] std::string_view text(Span span) const;
     [[nodiscard]] const OpenKey* openKey(Key key) const;
     // The stored key at a folded path, or nothing when that path is not stored itself.
-    [[nodiscard]] std::optional<std::uint32_t> storedKey(std::string_view path) const;
+    [[nodiscard]] const KeyEntry* storedKey(std::string_view path) const;
     [[nodiscard]] bool exists(std::string_view path) const;
     [[nodiscard]] const ValueEntry* findValue(std::string_view path, std::string_view name) const;
 
     // Key paths and value names folded, values' bytes as they are.
     std::string m_text;
-    std::vector<Span> m_keys;          // sorted by path, each path once
-    std::vector<ValueEntry> m_values;  // sorted by key and then by name, each name once a key
+    // Sorted by path, each path once; a last entry past the last key, with no path, marks where
+    // that key's values end.
+    std::vector<KeyEntry> m_keys;
+    // Each key's values, sorted by name, each name once, the keys in the order of m_keys.
+    std::vector<ValueEntry> m_values;
     std::map<Key, OpenKey> m_open;
     Key m_nextHandle = 0x10;
 };

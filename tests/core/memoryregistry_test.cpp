@@ -169,10 +169,10 @@ TEST(StoredKeys, AreFoundByTheirWholePathAndMakeTheKeysAboveThem) {
         bool exists;
         const char* value;  // the default value's text, or nullptr
     };
-    for (const Expected& e : {Expected{"a", true, nullptr}, Expected{"A\\B", true, nullptr},
-                              Expected{"a\\b\\c", true, "c"}, Expected{"a1", true, "a1"},
-                              Expected{"AB", true, "ab"}, Expected{"a\\b\\c\\d", false, nullptr},
-                              Expected{"a\\c", false, nullptr}, Expected{"b", false, nullptr}}) {
+    for (const Expected& e : {Expected{"a", true, nullptr}, Expected{R"(A\B)", true, nullptr},
+                              Expected{R"(a\b\c)", true, "c"}, Expected{"a1", true, "a1"},
+                              Expected{"AB", true, "ab"}, Expected{R"(a\b\c\d)", false, nullptr},
+                              Expected{R"(a\c)", false, nullptr}, Expected{"b", false, nullptr}}) {
         SCOPED_TRACE(e.path);
         Key key = 0;
         EXPECT_EQ(

@@ -372,14 +372,14 @@ TEST_F(AboutWindow, ARegistryThatCannotBeBoundSaysItIsUnavailable) {
 class CapturedStandardError {
 public:
     CapturedStandardError() : m_saved(dup(STDERR_FILENO)) {
-        const int file = open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int file = creat(m_file.c_str(), 0600);
         EXPECT_GE(file, 0);
-        std::fflush(stderr);
+        flush();
         dup2(file, STDERR_FILENO);
         close(file);
     }
     ~CapturedStandardError() {
-        std::fflush(stderr);
+        flush();
         dup2(m_saved, STDERR_FILENO);
         close(m_saved);
     }
@@ -391,7 +391,7 @@ public:
     // The lines that the program wrote under its own name; the toolkit's own notices, which it
     // writes without one, are left out.
     [[nodiscard]] std::string programLines() const {
-        std::fflush(stderr);
+        flush();
         const std::string prefix =
             QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": ";
         std::ifstream in(m_file, std::ios::binary);
@@ -405,6 +405,9 @@ public:
     }
 
 private:
+    // Standard error writes through at once; this only makes sure of it.
+    static void flush() { EXPECT_EQ(std::fflush(stderr), 0); }
+
     TempFolder m_folder{"corvane-stderr"};
     fs::path m_file = m_folder.path() / "stderr.txt";
     int m_saved;
