@@ -28,6 +28,5 @@ void Form1::Command1_Click() { forms::show(m_windows.form5.get()); }
 void Form1::showAbout() {
     // A new instance each time, so that Form_Load sets its texts afresh at every load; closing
     // it unloads it.
-    frmAbout about(this);
-    about.exec();
+    forms::showModal(new frmAbout(this));
 }

@@ -24,8 +24,13 @@ Outcome<double> parseOperand(const Operand& operand, NumberFormat format) {
     if (const double* value = std::get_if<double>(&reading)) {
         return *value;
     }
-    if (std::get<NumberError>(reading) == NumberError::OtherSeparator) {
-        return Failure{Cause::OtherSeparator, operand.quantity, format.decimalSeparator};
+    switch (std::get<NumberError>(reading)) {
+        case NumberError::OtherSeparator:
+            return Failure{Cause::OtherSeparator, operand.quantity, format.decimalSeparator};
+        case NumberError::TooLarge:
+            return Failure{Cause::TooLarge, operand.quantity, format.decimalSeparator};
+        case NumberError::NotANumber:
+            break;
     }
     return Failure{Cause::NotANumber, operand.quantity};
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,12 +28,8 @@ bool storedFlag(const QWidget* window, const char* name, bool platformDefault) {
 
 // One OK button under the application's title; returns when the user closes it.
 void showMessage(QMessageBox::Icon icon, const QString& prompt, QWidget* parent) {
-    // The box belongs to its window as well as to this call: should the window go first, it
-    // takes the box with it and the guard is left empty.
-    const QPointer<QMessageBox> box = new QMessageBox(icon, QApplication::applicationDisplayName(),
-                                                      prompt, QMessageBox::Ok, parent);
-    box->exec();
-    delete box.data();
+    showModal(new QMessageBox(icon, QApplication::applicationDisplayName(), prompt, QMessageBox::Ok,
+                              parent));
 }
 
 void showError(QWidget* window, const QString& message) {
@@ -65,12 +62,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto* key =
-            event->type() == QEvent::KeyPress ? dynamic_cast<const QKeyEvent*>(event) : nullptr;
-        if (key != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr) {
-                button->click();
-                return true;
+        if (event->type() == QEvent::KeyPress) {
+            // The type names the event's class, as Qt's own event handlers rely on.
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast)
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (auto* button = qobject_cast<QPushButton*>(watched); button != nullptr) {
+                    button->click();
+                    return true;
+                }
             }
         }
         return QObject::eventFilter(watched, event);
@@ -171,6 +171,11 @@ void prepareDefaultInstance(QWidget* window) {
 }
 
 void show(QWidget& window) {
+    // show() leaves a minimised window minimised. Only the minimised flag goes, so that a window
+    // minimised from maximised comes back maximised, as it would from the taskbar.
+    if (window.isMinimized()) {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    }
     window.show();
     window.raise();
     window.activateWindow();
@@ -197,6 +202,14 @@ void calculateInto(QLineEdit* result, TwoTextCalculation calculation, const QLin
     const std::string firstText = text(first);
     const std::string secondText = text(second);
     setText(result, check(calculation(firstText, secondText, numberFormat())));
+}
+
+void showModal(QDialog* dialog) {
+    // The dialog belongs to its window as well as to this call: should the window go first, it
+    // takes the dialog with it and the guard is left empty.
+    const QPointer<QDialog> guard = dialog;
+    guard->exec();
+    delete guard.data();
 }
 
 void msgBox(const QString& prompt, QWidget* parent) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QObject>
@@ -61,21 +62,24 @@ void load(Ui& ui, Window* window) {
 // Runs a handler; an error it leaves untrapped is shown in a message box over the window.
 void run(QWidget* window, const std::function<void()>& handler);
 
+// Binds a signal of the sender to a handler of the window, run through run().
+template <class Sender, class Signal, class Window>
+void bindHandler(Sender* sender, Signal signal, Window* window, void (Window::*handler)()) {
+    QObject::connect(sender, signal, window, [window, handler] {
+        run(window, [window, handler] { (window->*handler)(); });
+    });
+}
+
 // Binds a button's click to a handler of the window that holds it.
 template <class Window>
 void bindClick(QAbstractButton* button, Window* window, void (Window::*handler)()) {
-    QObject::connect(button, &QAbstractButton::clicked, window, [window, handler] {
-        run(window, [window, handler] { (window->*handler)(); });
-    });
+    bindHandler(button, &QAbstractButton::clicked, window, handler);
 }
 
 // Binds a key pressed anywhere in the window to a handler of the window.
 template <class Window>
 void bindKey(const QKeySequence& key, Window* window, void (Window::*handler)()) {
-    auto* shortcut = new QShortcut(key, window);
-    QObject::connect(shortcut, &QShortcut::activated, window, [window, handler] {
-        run(window, [window, handler] { (window->*handler)(); });
-    });
+    bindHandler(new QShortcut(key, window), &QShortcut::activated, window, handler);
 }
 
 // What every default instance gets when it is created: closing it does not end the run.
@@ -96,13 +100,12 @@ public:
         return *m_instance;
     }
 
-    [[nodiscard]] bool exists() const { return m_instance != nullptr; }
-
 private:
     std::unique_ptr<Window> m_instance;
 };
 
-// Shows a window modeless and without an owner; a window already open comes to the front.
+// Shows a window modeless and without an owner; a window already open comes to the front with
+// the focus. A minimised window comes back as it was before: normal, or maximised.
 void show(QWidget& window);
 
 // A text box's whole text, and its replacement, shown from its start.
@@ -120,6 +123,10 @@ using TwoTextCalculation = corvane::Outcome<std::string> (*)(std::string_view, s
 // writes its result into the result box; a failure is raised and leaves the result box as it was.
 void calculateInto(QLineEdit* result, TwoTextCalculation calculation, const QLineEdit* first,
                    const QLineEdit* second);
+
+// Runs a new dialog modal, then deletes it. Its owner window, if it goes while the dialog is
+// open, takes the dialog with it; the call then returns without touching either again.
+void showModal(QDialog* dialog);
 
 // A message with one OK button, under the application's title.
 void msgBox(const QString& prompt, QWidget* parent = nullptr);

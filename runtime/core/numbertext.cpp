@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <system_error>
+#include <variant>
 
 #include "runtime/core/blanks.h"
 
@@ -20,7 +22,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // arithmetic on it from overflowing while still telling huge from tiny.
 constexpr std::int64_t kExponentClamp = 1'000'000'000;
 
-std::optional<double> parseWithSeparator(std::string_view text, char separator) {
+NumberReading parseWithSeparator(std::string_view text, char separator) {
     text = trimBlanks(text);
 
     // The grammar is checked here rather than left to from_chars, which would accept "inf",
@@ -67,7 +69,7 @@ std::optional<double> parseWithSeparator(std::string_view text, char separator) 
         }
     }
     if (mantissaDigits == 0) {
-        return std::nullopt;
+        return NumberError::NotANumber;
     }
 
     std::int64_t exponent = 0;
@@ -85,14 +87,14 @@ std::optional<double> parseWithSeparator(std::string_view text, char separator) 
             }
         }
         if (exponentDigits == 0) {
-            return std::nullopt;
+            return NumberError::NotANumber;
         }
         if (negativeExponent) {
             exponent = -exponent;
         }
     }
     if (i != text.size()) {
-        return std::nullopt;
+        return NumberError::NotANumber;
     }
 
     double value = 0.0;
@@ -113,10 +115,10 @@ std::optional<double> parseWithSeparator(std::string_view text, char separator) 
         if (magnitude < 0) {
             return negative ? -0.0 : 0.0;
         }
-        return std::nullopt;
+        return NumberError::TooLarge;
     }
     if (ec != std::errc{} || end != last || !std::isfinite(value)) {
-        return std::nullopt;
+        return NumberError::NotANumber;
     }
     return value;
 }
@@ -135,21 +137,27 @@ bool writtenWithOtherSeparator(std::string_view text, char separator) {
                  [other](char c) { return c != other; });
     std::string replaced(text);
     std::replace(replaced.begin(), replaced.end(), other, separator);
-    return parseWithSeparator(dropped, separator) || parseWithSeparator(replaced, separator);
+    return std::holds_alternative<double>(parseWithSeparator(dropped, separator)) ||
+           std::holds_alternative<double>(parseWithSeparator(replaced, separator));
 }
 
 }  // namespace
 
 NumberReading readNumber(std::string_view text, NumberFormat format) {
-    if (const std::optional<double> value = parseWithSeparator(text, format.decimalSeparator)) {
-        return *value;
+    const NumberReading reading = parseWithSeparator(text, format.decimalSeparator);
+    if (reading != NumberReading(NumberError::NotANumber)) {
+        return reading;
     }
     return writtenWithOtherSeparator(text, format.decimalSeparator) ? NumberError::OtherSeparator
                                                                     : NumberError::NotANumber;
 }
 
 std::optional<double> parseNumber(std::string_view text, NumberFormat format) {
-    return parseWithSeparator(text, format.decimalSeparator);
+    const NumberReading reading = parseWithSeparator(text, format.decimalSeparator);
+    if (const double* value = std::get_if<double>(&reading)) {
+        return *value;
+    }
+    return std::nullopt;
 }
 
 std::string formatNumber(double value, NumberFormat format) {

@@ -19,8 +19,10 @@ struct NumberFormat {
 
 // Why a text holds no number.
 enum class NumberError {
-    // No number, nor one in range, however its separators are read.
+    // No number, however its separators are read.
     NotANumber,
+    // A number, but one whose magnitude is beyond the largest double: "1e400", "-1e400".
+    TooLarge,
     // A number but for the separator: the text holds the other one of '.' and ',' before any
     // exponent, and reads as a number once each of those is removed, as thousands separators, or
     // once each is replaced by the format's own. "1.500" and "1.5" under a comma, and "1,500"
@@ -32,11 +34,11 @@ using NumberReading = std::variant<double, NumberError>;
 
 // Reads a whole text as a finite double: optional blanks around, an optional sign, digits with at
 // most one decimal separator (the format's, and no grouping), and an optional exponent. Anything
-// else is no number, the empty text included. A magnitude beyond the largest double is no
-// number; one below the smallest subnormal becomes zero with its sign.
+// else is no number, the empty text included. A magnitude beyond the largest double is too large;
+// one below the smallest subnormal becomes zero with its sign.
 NumberReading readNumber(std::string_view text, NumberFormat format = {});
 
-// The same reading, for callers that need no cause.
+// The same reading, for callers that need no cause: a text too large gives no value either.
 std::optional<double> parseNumber(std::string_view text, NumberFormat format = {});
 
 // Writes a double with at most 15 significant digits and no trailing zeros, in plain notation

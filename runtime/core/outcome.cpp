@@ -34,6 +34,10 @@ std::string describe(const Failure& failure) {
                    (separator == ',' ? "comma" : "point") +
                    " and no thousands separators, as in 1500" + separator + "5.";
         }
+        case Cause::TooLarge:
+            return "The " + nameOf(failure.quantity) +
+                   " is too large: a figure can be at most about 1" + failure.decimalSeparator +
+                   "8E+308.";
         case Cause::InvalidOperation:
             return "Invalid operation: zero divided by zero has no result.";
         case Cause::DivisionByZero:

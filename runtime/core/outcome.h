@@ -22,6 +22,8 @@ enum class Cause {
     NotANumber,
     // A number but for its separator: written with the one the locale does not use.
     OtherSeparator,
+    // A number, but beyond the largest double.
+    TooLarge,
     InvalidOperation,
     DivisionByZero,
     Overflow,
@@ -29,10 +31,11 @@ enum class Cause {
 
 struct Failure {
     Cause cause = Cause::NotANumber;
-    // For NotANumber and OtherSeparator, the text that failed; for DivisionByZero, the divisor.
-    // Otherwise unused.
+    // For NotANumber, OtherSeparator and TooLarge, the text that failed; for DivisionByZero, the
+    // divisor. Otherwise unused.
     Quantity quantity = Quantity::Distance;
-    // For OtherSeparator, the locale's decimal separator, the one to write. Otherwise unused.
+    // For OtherSeparator, the locale's decimal separator, the one to write; for TooLarge, the one
+    // that the largest figure is written with. Otherwise unused.
     char decimalSeparator = '.';
 
     friend bool operator==(const Failure&, const Failure&) = default;

@@ -61,6 +61,7 @@ Failure notNumber(Quantity q) { return {Cause::NotANumber, q}; }
 Failure otherSeparator(Quantity q, char separatorToUse) {
     return {Cause::OtherSeparator, q, separatorToUse};
 }
+Failure tooLarge(Quantity q, char separator) { return {Cause::TooLarge, q, separator}; }
 const Failure kInvalid{Cause::InvalidOperation};
 const Failure kOverflow{Cause::Overflow};
 Failure divByZero(Quantity q) { return {Cause::DivisionByZero, q}; }
@@ -77,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"TwoNegatives", distance, "-60", "-7", "420"},
                     Case{"NegativeZeroProduct", distance, "-0", "5", "0"},
                     Case{"Overflow", distance, "1e200", "1e200", kOverflow},
+                    Case{"SpeedTooLarge", distance, "1e400", "7", tooLarge(Quantity::Speed, '.')},
+                    Case{"NegativeTimeTooLarge", distance, "60", "-1e400",
+                         tooLarge(Quantity::Time, '.')},
+                    Case{"TimeTooLargeReportedBeforeWordSpeed", distance, "fast", "1e400",
+                         tooLarge(Quantity::Time, '.')},
                     Case{"UnderflowIsZero", distance, "1e-200", "1e-200", "0"},
+                    Case{"TinyTimeIsZero", distance, "60", "1e-400", "0"},
                     Case{"SubnormalProduct", distance, "1e-310", "1", "1E-310"},
                     Case{"HalfAnHour", distance, "60", "0.5", "30"}),
     CaseName{});
@@ -85,21 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
 // CalcTime(distance, speed): the distance text is converted first; speed is the divisor.
 INSTANTIATE_TEST_SUITE_P(
     Time, Calculation,
-    testing::Values(Case{"HundredFiftyAtSixty", timeOp, "150", "60", "2.5"},
-                    Case{"BothEmptyFailsAtDistance", timeOp, "", "", notNumber(Quantity::Distance)},
-                    Case{"EmptySpeed", timeOp, "150", "", notNumber(Quantity::Speed)},
-                    Case{"ZeroDistance", timeOp, "0", "50", "0"},
-                    Case{"ZeroOverZero", timeOp, "0", "0", kInvalid},
-                    Case{"NonZeroOverZero", timeOp, "100", "0", divByZero(Quantity::Speed)},
-                    Case{"NegativeOverNegativeZero", timeOp, "-100", "-0",
-                         divByZero(Quantity::Speed)},
-                    Case{"NegativeDistance", timeOp, "-100", "50", "-2"},
-                    Case{"NegativeSpeed", timeOp, "100", "-50", "-2"},
-                    Case{"TwoNegatives", timeOp, "-100", "-50", "2"},
-                    Case{"ZeroOverNegativeIsZero", timeOp, "0", "-50", "0"},
-                    Case{"Overflow", timeOp, "1e300", "1e-300", kOverflow},
-                    Case{"UnderflowIsZero", timeOp, "1e-300", "1e300", "0"},
-                    Case{"SubnormalOverOne", timeOp, "1e-310", "1", "1E-310"}),
+    testing::Values(
+        Case{"HundredFiftyAtSixty", timeOp, "150", "60", "2.5"},
+        Case{"BothEmptyFailsAtDistance", timeOp, "", "", notNumber(Quantity::Distance)},
+        Case{"EmptySpeed", timeOp, "150", "", notNumber(Quantity::Speed)},
+        Case{"ZeroDistance", timeOp, "0", "50", "0"},
+        Case{"ZeroOverZero", timeOp, "0", "0", kInvalid},
+        Case{"NonZeroOverZero", timeOp, "100", "0", divByZero(Quantity::Speed)},
+        Case{"NegativeOverNegativeZero", timeOp, "-100", "-0", divByZero(Quantity::Speed)},
+        Case{"NegativeDistance", timeOp, "-100", "50", "-2"},
+        Case{"NegativeSpeed", timeOp, "100", "-50", "-2"},
+        Case{"TwoNegatives", timeOp, "-100", "-50", "2"},
+        Case{"ZeroOverNegativeIsZero", timeOp, "0", "-50", "0"},
+        Case{"Overflow", timeOp, "1e300", "1e-300", kOverflow},
+        Case{"DistanceTooLarge", timeOp, "1e400", "60", tooLarge(Quantity::Distance, '.')},
+        Case{"NegativeSpeedTooLarge", timeOp, "150", "-1e400", tooLarge(Quantity::Speed, '.')},
+        Case{"TinySpeedIsZeroDivisor", timeOp, "150", "1e-400", divByZero(Quantity::Speed)},
+        Case{"UnderflowIsZero", timeOp, "1e-300", "1e300", "0"},
+        Case{"SubnormalOverOne", timeOp, "1e-310", "1", "1E-310"}),
     CaseName{});
 
 // CalcSpeed(distance, time): the distance text is converted first; time is the divisor.
@@ -113,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NonZeroOverZero", speed, "100", "0", divByZero(Quantity::Time)},
                     Case{"NegativeTime", speed, "100", "-2", "-50"},
                     Case{"Overflow", speed, "1e300", "1e-300", kOverflow},
+                    Case{"NegativeDistanceTooLarge", speed, "-1e400", "2",
+                         tooLarge(Quantity::Distance, '.')},
+                    Case{"TimeTooLarge", speed, "100", "1e400", tooLarge(Quantity::Time, '.')},
                     Case{"UnderflowIsZero", speed, "1e-300", "1e300", "0"}),
     CaseName{});
 
@@ -128,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NonZeroOverNegativeZero", accel, "100", "-0", divByZero(Quantity::Time)},
                     Case{"NegativeOverNegative", accel, "-100", "-8", "12.5"},
                     Case{"Overflow", accel, "1e300", "1e-300", kOverflow},
+                    Case{"SpeedTooLarge", accel, "1e400", "8", tooLarge(Quantity::Speed, '.')},
+                    Case{"WordSpeedReportedBeforeTooLargeTime", accel, "fast", "-1e400",
+                         notNumber(Quantity::Speed)},
                     Case{"SubnormalOverOne", accel, "1e-310", "1", "1E-310"}),
     CaseName{});
 
@@ -146,7 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"CommaDistanceUnderPoint", timeOp, "1,5", "2",
                          otherSeparator(Quantity::Distance, '.')},
                     Case{"CommaThousandsDivisorUnderPoint", speed, "10", "1,000",
-                         otherSeparator(Quantity::Time, '.')}),
+                         otherSeparator(Quantity::Time, '.')},
+                    // A figure too large is told with the largest figure written as the locale
+                    // writes it.
+                    Case{"SpeedTooLargeUnderComma", distanceComma, "1e400", "0,5",
+                         tooLarge(Quantity::Speed, ',')},
+                    Case{"NegativeDistanceTooLargeUnderComma", timeComma, "-1e400", "4",
+                         tooLarge(Quantity::Distance, ',')},
+                    Case{"CommaMantissaTooLargeUnderComma", timeComma, "10", "2,5e400",
+                         tooLarge(Quantity::Speed, ',')}),
     CaseName{});
 
 struct KmCase {
@@ -163,16 +187,17 @@ TEST_P(Kilometres, FromTheDistanceText) {
     expectOutcome(corvane::CalcKm(GetParam().miles), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Km, Kilometres,
-                         testing::Values(KmCase{"FourHundredTwentyMiles", "420", "675.92448"},
-                                         KmCase{"OneMile", "1", "1.609344"},
-                                         KmCase{"NegativeMiles", "-420", "-675.92448"},
-                                         KmCase{"ZeroMiles", "0", "0"},
-                                         KmCase{"OverflowPastMaxOverFactor", "1.5E+308", kOverflow},
-                                         KmCase{"ShownDistanceBeyondRange", "1.79769313486232E+308",
-                                                notNumber(Quantity::Miles)},
-                                         KmCase{"EmptyMiles", "", notNumber(Quantity::Miles)}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Km, Kilometres,
+    testing::Values(KmCase{"FourHundredTwentyMiles", "420", "675.92448"},
+                    KmCase{"OneMile", "1", "1.609344"},
+                    KmCase{"NegativeMiles", "-420", "-675.92448"}, KmCase{"ZeroMiles", "0", "0"},
+                    KmCase{"OverflowPastMaxOverFactor", "1.5E+308", kOverflow},
+                    KmCase{"ShownDistanceBeyondRange", "1.79769313486232E+308",
+                           notNumber(Quantity::Miles)},
+                    KmCase{"EmptyMiles", "", notNumber(Quantity::Miles)},
+                    KmCase{"MilesBeyondRangeAreNotReadBack", "1e400", notNumber(Quantity::Miles)}),
+    CaseName{});
 
 // The km figure follows the distance as written, so a largest-double product writes miles
 // that cannot be read back: the miles text is a result, the km step then fails on it.
@@ -221,6 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"TimeWithCommaUnderPoint", otherSeparator(Quantity::Time, '.'),
                     "The time is not a number: write it with a decimal point and no thousands "
                     "separators, as in 1500.5."},
+        MessageCase{"SpeedTooLarge", tooLarge(Quantity::Speed, '.'),
+                    "The speed is too large: a figure can be at most about 1.8E+308."},
+        MessageCase{"TimeTooLargeUnderComma", tooLarge(Quantity::Time, ','),
+                    "The time is too large: a figure can be at most about 1,8E+308."},
+        MessageCase{"DistanceTooLarge", tooLarge(Quantity::Distance, '.'),
+                    "The distance is too large: a figure can be at most about 1.8E+308."},
         MessageCase{"MilesNotReadBack", notNumber(Quantity::Miles),
                     "The distance in miles cannot be read back as a number, so the distance in "
                     "km cannot be worked out."},

@@ -23,6 +23,7 @@ constexpr NumberFormat kPoint{'.'};
 constexpr NumberFormat kComma{','};
 constexpr NumberError kNotANumber = NumberError::NotANumber;
 constexpr NumberError kOtherSeparator = NumberError::OtherSeparator;
+constexpr NumberError kTooLarge = NumberError::TooLarge;
 
 struct ParseCase {
     const char* name;
@@ -89,9 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NotANumber", "nan", kPoint, kNotANumber},
         ParseCase{"Hex", "0x10", kPoint, kNotANumber},
         ParseCase{"DoubleSign", "--1", kPoint, kNotANumber},
-        ParseCase{"BeyondLargestDouble", "1e309", kPoint, kNotANumber},
-        ParseCase{"RoundedLargestDouble", "1.79769313486232E+308", kPoint, kNotANumber},
-        ParseCase{"HugeExponentDigitsOverflow", "1e99999999999999999999", kPoint, kNotANumber}),
+        // A number, but beyond the largest double, of either sign and under either separator:
+        ParseCase{"BeyondLargestDouble", "1e309", kPoint, kTooLarge},
+        ParseCase{"RoundedLargestDouble", "1.79769313486232E+308", kPoint, kTooLarge},
+        ParseCase{"FarBeyondUnderPoint", "1e400", kPoint, kTooLarge},
+        ParseCase{"NegativeFarBeyondUnderPoint", "-1e400", kPoint, kTooLarge},
+        ParseCase{"FarBeyondUnderComma", "1e400", kComma, kTooLarge},
+        ParseCase{"NegativeFarBeyondUnderComma", "-1e400", kComma, kTooLarge},
+        ParseCase{"CommaMantissaBeyondUnderComma", "1,5e400", kComma, kTooLarge},
+        ParseCase{"BeyondByDigits", "1" + std::string(400, '0'), kPoint, kTooLarge},
+        ParseCase{"HugeExponentDigitsOverflow", "1e99999999999999999999", kPoint, kTooLarge}),
     CaseName{});
 
 // Each locale's separator and no other: a text written for the other kind of locale is never

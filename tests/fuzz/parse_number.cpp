@@ -5,8 +5,9 @@
 // must hold no other separator than the one given, so that a figure written for another locale
 // is never misread; it must give a finite double, and the same double that the C library reads
 // from it (once a comma separator is written as a point): both round correctly, so any
-// difference is a fault of ours. A text refused for its separator must hold the other one, and
-// the plain reading must agree with the one that gives causes.
+// difference is a fault of ours. A text refused for its separator must hold the other one; one
+// refused as too large must be one that the C library reads whole, as an infinity. The plain
+// reading must agree with the one that gives causes.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -31,18 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double* value = std::get_if<double>(&reading);
         require((value != nullptr) == plain.has_value(), "both readings accept the same texts",
                 text);
-        if (value == nullptr) {
-            require(
-                std::get<corvane::NumberError>(reading) != corvane::NumberError::OtherSeparator ||
-                    text.find(other) != std::string_view::npos,
-                "a text refused for its separator holds the other one", text);
+        const auto* error = std::get_if<corvane::NumberError>(&reading);
+        if (error != nullptr && *error != corvane::NumberError::TooLarge) {
+            require(*error != corvane::NumberError::OtherSeparator ||
+                        text.find(other) != std::string_view::npos,
+                    "a text refused for its separator holds the other one", text);
             continue;
         }
-        require(std::bit_cast<std::uint64_t>(*value) == std::bit_cast<std::uint64_t>(*plain),
-                "both readings give the same double", text);
         require(text.find(other) == std::string_view::npos,
-                "an accepted text holds only the separator given", text);
-        require(std::isfinite(*value), "an accepted text gives a finite double", text);
+                "a number holds only the separator given", text);
 
         std::string pointed(corvane::trimBlanks(text));
         if (separator == ',') {
@@ -52,8 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         char* end = nullptr;
         const double expected = std::strtod(pointed.c_str(), &end);
-        require(end == pointed.c_str() + pointed.size(), "strtod reads all of an accepted text",
-                text);
+        require(end == pointed.c_str() + pointed.size(), "strtod reads all of a number", text);
+        if (error != nullptr) {
+            require(std::isinf(expected), "a text too large reads as an infinity in strtod", text);
+            continue;
+        }
+        require(std::bit_cast<std::uint64_t>(*value) == std::bit_cast<std::uint64_t>(*plain),
+                "both readings give the same double", text);
+        require(std::isfinite(*value), "an accepted text gives a finite double", text);
         require(std::bit_cast<std::uint64_t>(*value) == std::bit_cast<std::uint64_t>(expected),
                 "an accepted text reads as strtod reads it", text);
     }

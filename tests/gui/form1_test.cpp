@@ -6,8 +6,10 @@
 #include <QTest>
 
 #include <array>
+#include <memory>
 #include <utility>
 
+#include "about/frmabout.h"
 #include "app/form1.h"
 #include "calculators/form2.h"
 #include "guitest.h"
@@ -50,11 +52,17 @@ TEST_F(MainWindow, TabCyclesThroughTheButtonsFromDistance) {
 
 struct OpeningButton {
     const char* name;
+    const char* button;  // its object name
     int tabs;            // from the first focus, on "Distance"
     const char* window;  // the object name of the window it opens
 };
 
 void PrintTo(const OpeningButton& c, std::ostream* os) { *os << c.name; }
+
+const auto kOpeningButtons = testing::Values(OpeningButton{"Distance", "cmdDistance", 0, "Form2"},
+                                             OpeningButton{"Time", "cmdTime", 1, "Form3"},
+                                             OpeningButton{"Speed", "cmdSpeed", 2, "Form4"},
+                                             OpeningButton{"Acceleration", "Command1", 3, "Form5"});
 
 class MainWindowKeys : public GuiTest, public testing::WithParamInterface<OpeningButton> {};
 
@@ -71,12 +79,34 @@ TEST_P(MainWindowKeys, ReturnAndEnterPressTheFocusedButton) {
     EXPECT_EQ(visibleWindow(c.window), opened) << "keypad Enter";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryButton, MainWindowKeys,
-                         testing::Values(OpeningButton{"Distance", 0, "Form2"},
-                                         OpeningButton{"Time", 1, "Form3"},
-                                         OpeningButton{"Speed", 2, "Form4"},
-                                         OpeningButton{"Acceleration", 3, "Form5"}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(EveryButton, MainWindowKeys, kOpeningButtons, CaseName{});
+
+class MinimisedCalculator : public GuiTest, public testing::WithParamInterface<OpeningButton> {};
+
+// A calculator minimised and then asked for again from the main window comes back in the state it
+// was minimised from, in front and with the focus; a second window of its class never opens.
+TEST_P(MinimisedCalculator, ComesBackInItsStateAndActiveWhenItsButtonIsPressedAgain) {
+    const OpeningButton& c = GetParam();
+    QWidget* calculator = openFromMainWindow(c.button, c.window);
+    ASSERT_NE(calculator, nullptr);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        if (maximised) {
+            calculator->showMaximized();
+        }
+        calculator->showMinimized();
+        ASSERT_TRUE(calculator->isMinimized());
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+
+        EXPECT_EQ(openFromMainWindow(c.button, c.window), calculator);
+        EXPECT_FALSE(calculator->isMinimized());
+        EXPECT_EQ(calculator->isMaximized(), maximised);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(calculator));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, MinimisedCalculator, kOpeningButtons, CaseName{});
 
 TEST_F(MainWindow, DistanceOpensOneInstanceAndShowsItAgain) {
     auto* distance = child<QPushButton>(&mainWindow(), "cmdDistance");
@@ -117,6 +147,24 @@ TEST(MainWindowLifetime, CalculatorWindowsCloseWithTheMainWindow) {
         ASSERT_FALSE(calculator.isNull());
     }
     EXPECT_TRUE(calculator.isNull());
+}
+
+// The About window belongs to the main window as well as to the F1 that opened it: should the main
+// window go while the About window is open, it takes the About window with it, and F1 returns
+// without touching either again.
+TEST(MainWindowLifetime, AboutWindowEndsWithTheMainWindowDestroyedUnderIt) {
+    auto mainWindow = std::make_unique<Form1>();
+    mainWindow->show();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    const QPointer<Form1> watchedWindow = mainWindow.get();
+
+    const DestroyUnderModal<frmAbout, Form1> destroyer(mainWindow);
+    // A press alone: the release of a click would go to the window that is gone by then.
+    QTest::keyPress(mainWindow.get(), Qt::Key_F1);
+
+    ASSERT_TRUE(watchedWindow.isNull()) << "the About window was never seen";
+    EXPECT_EQ(destroyer.dialog(), nullptr);
 }
 
 TEST_F(MainWindow, AllFourCalculatorsOpenSideBySideAndCloseOneByOne) {

@@ -103,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CommaThousandsInSpeed", "1,500", "7", "420", "675.92448",
                     "The speed is not a number: write it with a decimal point and no thousands "
                     "separators, as in 1500.5."},
+        FailureCase{"SpeedTooLarge", "1e400", "7", "420", "675.92448",
+                    "The speed is too large: a figure can be at most about 1.8E+308."},
+        FailureCase{"NegativeTimeTooLarge", "60", "-1e400", "420", "675.92448",
+                    "The time is too large: a figure can be at most about 1.8E+308."},
         FailureCase{"ProductOverflows", "1e200", "1e200", "420", "675.92448",
                     "Overflow: the result is too large for a number."},
         FailureCase{"KmOverflowsAfterMilesWritten", "1.5e308", "1", "1.5E+308", "675.92448",
@@ -221,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, DistanceUnderGermanLocale,
     testing::Values(GermanCase{"CommaDecimalsRead", "1,5", "2", "3", "4,828032", ""},
                     GermanCase{"PointDecimalsRefused", "1.5", "2", "", "", kUseTheComma},
-                    GermanCase{"PointThousandsRefused", "1.500", "1", "", "", kUseTheComma}),
+                    GermanCase{"PointThousandsRefused", "1.500", "1", "", "", kUseTheComma},
+                    GermanCase{"SpeedTooLarge", "1e400", "2", "", "",
+                               "The speed is too large: a figure can be at most about 1,8E+308."},
+                    GermanCase{"NegativeTimeTooLarge", "60", "-1e400", "", "",
+                               "The time is too large: a figure can be at most about 1,8E+308."}),
     CaseName{});
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -52,23 +51,12 @@ TEST(MessageBoxLifetime, EndsWithAWindowDestroyedUnderIt) {
     auto window = std::make_unique<QWidget>();
     window->show();
     const QPointer<QWidget> watchedWindow = window.get();
-    QPointer<QMessageBox> seenBox;
 
-    QTimer destroyer;
-    destroyer.setInterval(5);
-    QObject::connect(&destroyer, &QTimer::timeout, &destroyer, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            box != nullptr) {
-            seenBox = box;
-            window.reset();
-        }
-    });
-    destroyer.start();
+    const DestroyUnderModal<QMessageBox, QWidget> destroyer(window);
     forms::msgBox(QStringLiteral("Going"), window.get());
-    destroyer.stop();
 
     ASSERT_TRUE(watchedWindow.isNull()) << "the box was never seen";
-    EXPECT_TRUE(seenBox.isNull());
+    EXPECT_EQ(destroyer.dialog(), nullptr);
 }
 
 }  // namespace

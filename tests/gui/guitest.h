@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -40,6 +41,32 @@ public:
 private:
     Setter m_set;
     T m_saved;
+};
+
+// Destroys a window from inside the modal loop of a dialog over it: as soon as a dialog of the
+// class is the active modal widget, the dialog is recorded and the window destroyed.
+template <class Dialog, class Window>
+class DestroyUnderModal {
+public:
+    explicit DestroyUnderModal(std::unique_ptr<Window>& window) {
+        // A modal dialog runs its own event loop, in which this timer keeps firing.
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, &window] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+                dialog != nullptr) {
+                m_dialog = dialog;
+                window.reset();
+            }
+        });
+        m_timer.start();
+    }
+
+    // The dialog seen, while it lives.
+    [[nodiscard]] Dialog* dialog() const { return m_dialog.data(); }
+
+private:
+    QTimer m_timer;
+    QPointer<Dialog> m_dialog;
 };
 
 class GuiTest : public testing::Test {

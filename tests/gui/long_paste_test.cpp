@@ -1,6 +1,6 @@
 // Long texts pasted into an input box of a calculator window, then "Calculate": the box takes the
 // text whole, as the platform's text box did, so the figure is read from all of it. A million
-// digits are far beyond the largest double, so that figure is no number; forty thousand zeros
+// digits are far beyond the largest double, so that figure is too large; forty thousand zeros
 // before a figure leave the figure as it is.
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_P(LongPaste, TellsWhichFigureIsNoNumberAndChangesNothingElse) {
+TEST_P(LongPaste, TellsWhichFigureIsTooLargeAndChangesNothingElse) {
     const PasteCase& c = GetParam();
     QWidget* window = openFromMainWindow(c.openButton, c.window);
     ASSERT_NE(window, nullptr);
@@ -91,21 +91,29 @@ TEST_P(LongPaste, ReadsTheFigureAfterFortyThousandZeros) {
 INSTANTIATE_TEST_SUITE_P(
     EveryInputBox, LongPaste,
     testing::Values(PasteCase{"DistanceSpeed", "cmdDistance", "Form2", "txtSpeed", "txtTime",
-                              "The speed is not a number.", "txtDistance", "4.5"},
+                              "The speed is too large: a figure can be at most about 1.8E+308.",
+                              "txtDistance", "4.5"},
                     PasteCase{"DistanceTime", "cmdDistance", "Form2", "txtTime", "txtSpeed",
-                              "The time is not a number.", "txtDistance", "4.5"},
+                              "The time is too large: a figure can be at most about 1.8E+308.",
+                              "txtDistance", "4.5"},
                     PasteCase{"TimeDistance", "cmdTime", "Form3", "txtDist", "txtSpeed",
-                              "The distance is not a number.", "txtTime", "0.5"},
+                              "The distance is too large: a figure can be at most about 1.8E+308.",
+                              "txtTime", "0.5"},
                     PasteCase{"TimeSpeed", "cmdTime", "Form3", "txtSpeed", "txtDist",
-                              "The speed is not a number.", "txtTime", "2"},
+                              "The speed is too large: a figure can be at most about 1.8E+308.",
+                              "txtTime", "2"},
                     PasteCase{"SpeedDistance", "cmdSpeed", "Form4", "txtDist", "txtTime",
-                              "The distance is not a number.", "txtMph", "0.5"},
+                              "The distance is too large: a figure can be at most about 1.8E+308.",
+                              "txtMph", "0.5"},
                     PasteCase{"SpeedTime", "cmdSpeed", "Form4", "txtTime", "txtDist",
-                              "The time is not a number.", "txtMph", "2"},
+                              "The time is too large: a figure can be at most about 1.8E+308.",
+                              "txtMph", "2"},
                     PasteCase{"AccelerationSpeed", "Command1", "Form5", "txtSpeed3", "Text1",
-                              "The speed is not a number.", "txtAc", "0.5"},
+                              "The speed is too large: a figure can be at most about 1.8E+308.",
+                              "txtAc", "0.5"},
                     PasteCase{"AccelerationTime", "Command1", "Form5", "Text1", "txtSpeed3",
-                              "The time is not a number.", "txtAc", "2"}),
+                              "The time is too large: a figure can be at most about 1.8E+308.",
+                              "txtAc", "2"}),
     CaseName{});
 
 }  // namespace
