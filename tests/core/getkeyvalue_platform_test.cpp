@@ -7,6 +7,7 @@
 #include <string>
 
 #include "about/getkeyvalue.h"
+#include "runtime/core/asciicase.h"
 #include "runtime/core/registry.h"
 #include "tests/casename.h"
 #include "tests/core/platformregistry.h"
@@ -122,12 +123,9 @@ TEST(GetKeyValueOnPlatformKeys, MissingKeyGivesFalseAndEmptyText) {
 TEST(GetKeyValueOnPlatformKeys, KeyPathIgnoresCase) {
     PlatformRegistry fixture;
     fixture.setValue("Value", registry::kRegSz, "abc\0"_b);
-    std::string lower;
-    for (const char c : fixture.keyPath()) {
-        lower.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
     std::string keyVal = kPassed;
-    EXPECT_EQ(GetKeyValue(fixture.functions(), registry::kHKeyLocalMachine, lower, "Value", keyVal),
+    EXPECT_EQ(GetKeyValue(fixture.functions(), registry::kHKeyLocalMachine,
+                          corvane::foldAsciiCase(fixture.keyPath()), "Value", keyVal),
               kTrue);
     EXPECT_EQ(keyVal, "abc");
 }
