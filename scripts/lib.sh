@@ -27,10 +27,10 @@ need_packages() {
 # What the program and its tests need to build.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libfontconfig-dev libgl-dev libgtest-dev fonts-dejavu-core python3)
 
-# What scripts/check-install needs: the desktop validators, dpkg-shlibdeps for the package's
-# dependencies, readelf for its hardening, man and lexgrog for the manual page, lintian for the
-# package, and a resource compiler for the Windows version block.
-INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev binutils man-db lintian
+# What scripts/check-install needs: the desktop validators, dpkg-shlibdeps and file for the
+# package's dependencies, readelf for its hardening, man and lexgrog for the manual page, lintian
+# for the package, and a resource compiler for the Windows version block.
+INSTALL_CHECK_PACKAGES=(desktop-file-utils appstream dpkg-dev file binutils man-db lintian
     binutils-mingw-w64-x86-64)
 
 # What scripts/lint needs: the formatter and the linter of the same LLVM release.
