@@ -75,20 +75,14 @@ MemoryRegistry MemoryRegistry::Builder::build() && {
     std::sort(byPath.begin(), byPath.end(),
               [&](KeyId a, KeyId b) { return text(m_keys[a]) < text(m_keys[b]); });
     std::vector<KeyId> keyOf(m_keys.size());
-    std::size_t keys = 0;
-    for (std::size_t i = 0; i < byPath.size(); ++i) {
-        if (i == 0 || text(m_keys[byPath[i - 1]]) != text(m_keys[byPath[i]])) {
-            ++keys;
-        }
-        keyOf[byPath[i]] = static_cast<KeyId>(keys - 1);
-    }
-    registry.m_keys.reserve(keys + 1);
     for (const KeyId added : byPath) {
-        if (registry.m_keys.size() == keyOf[added]) {
+        if (registry.m_keys.empty() || text(registry.m_keys.back().path) != text(m_keys[added])) {
             registry.m_keys.push_back({m_keys[added], 0});
         }
+        keyOf[added] = static_cast<KeyId>(registry.m_keys.size() - 1);
     }
     registry.m_keys.push_back({});
+    registry.m_keys.shrink_to_fit();
     m_keys = {};
     byPath = {};
 
@@ -104,24 +98,21 @@ MemoryRegistry MemoryRegistry::Builder::build() && {
         const int names = text(a.value.name).compare(text(b.value.name));
         return names != 0 ? names < 0 : a.value.name.offset < b.value.name.offset;
     });
-    const auto replaced = [&](std::size_t i) {
-        return i + 1 < m_values.size() && m_values[i].key == m_values[i + 1].key &&
-               text(m_values[i].value.name) == text(m_values[i + 1].value.name);
-    };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_values.size(); ++i) {
-        if (!replaced(i)) {
-            ++kept;
+        const bool replaced = i + 1 < m_values.size() && m_values[i].key == m_values[i + 1].key &&
+                              text(m_values[i].value.name) == text(m_values[i + 1].value.name);
+        if (!replaced) {
+            m_values[kept++] = m_values[i];
         }
     }
-    registry.m_values.reserve(kept);
+    m_values.resize(kept);
     // Each key's count of values goes into the entry after it, and their running sum then says
     // where each key's values start.
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        if (!replaced(i)) {
-            registry.m_values.push_back(m_values[i].value);
-            ++registry.m_keys[m_values[i].key + 1].firstValue;
-        }
+    registry.m_values.reserve(kept);
+    for (const AddedValue& added : m_values) {
+        registry.m_values.push_back(added.value);
+        ++registry.m_keys[added.key + 1].firstValue;
     }
     for (std::size_t key = 1; key < registry.m_keys.size(); ++key) {
         registry.m_keys[key].firstValue += registry.m_keys[key - 1].firstValue;
@@ -134,13 +125,18 @@ std::string_view MemoryRegistry::text(Span span) const {
     return std::string_view(m_text).substr(span.offset, span.size);
 }
 
-const MemoryRegistry::KeyEntry* MemoryRegistry::storedKey(std::string_view path) const {
-    // The last entry marks an end and holds no key.
+const MemoryRegistry::KeyEntry* MemoryRegistry::keyAtOrAfter(std::string_view path) const {
+    // The last entry marks where the values end and holds no key.
     const auto keysEnd = m_keys.empty() ? m_keys.end() : m_keys.end() - 1;
     const auto key = std::lower_bound(
         m_keys.begin(), keysEnd, path,
         [&](const KeyEntry& entry, std::string_view p) { return text(entry.path) < p; });
-    return key == keysEnd || text(key->path) != path ? nullptr : &*key;
+    return key == keysEnd ? nullptr : &*key;
+}
+
+const MemoryRegistry::KeyEntry* MemoryRegistry::storedKey(std::string_view path) const {
+    const KeyEntry* key = keyAtOrAfter(path);
+    return key != nullptr && text(key->path) == path ? key : nullptr;
 }
 
 bool MemoryRegistry::exists(std::string_view path) const {
@@ -149,12 +145,8 @@ bool MemoryRegistry::exists(std::string_view path) const {
     }
     // Paths below this one sort together, right after this one followed by a backslash.
     const std::string above = std::string(path) + '\\';
-    const auto keysEnd = m_keys.empty() ? m_keys.end() : m_keys.end() - 1;
-    const auto below = std::lower_bound(m_keys.begin(), keysEnd, above,
-                                        [&](const KeyEntry& entry, const std::string& p) {
-                                            return text(entry.path) < std::string_view(p);
-                                        });
-    return below != keysEnd && text(below->path).starts_with(above);
+    const KeyEntry* below = keyAtOrAfter(above);
+    return below != nullptr && text(below->path).starts_with(above);
 }
 
 const MemoryRegistry::ValueEntry* MemoryRegistry::findValue(std::string_view path,

@@ -88,6 +88,8 @@ private:
 
     [[nodiscard]] std::string_view text(Span span) const;
     [[nodiscard]] const OpenKey* openKey(Key key) const;
+    // The first stored key whose folded path sorts at or after this one, or null.
+    [[nodiscard]] const KeyEntry* keyAtOrAfter(std::string_view path) const;
     // The stored key at a folded path, or nothing when that path is not stored itself.
     [[nodiscard]] const KeyEntry* storedKey(std::string_view path) const;
     [[nodiscard]] bool exists(std::string_view path) const;

@@ -1,7 +1,5 @@
 #include "runtime/core/utf16.h"
 
-#include <cstdint>
-
 namespace corvane {
 namespace {
 
