@@ -6,7 +6,7 @@
 
 #include "runtime/application.h"
 #include "runtime/core/filelookup.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 

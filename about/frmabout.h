@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "about/sysinfopath.h"
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 #include "ui_frmabout.h"
 
 class frmAbout : public QDialog {

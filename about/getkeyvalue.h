@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 namespace corvane {
 

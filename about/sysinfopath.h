@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 namespace corvane {
 

@@ -26,7 +26,8 @@
 
 #include "calculators/motion.h"
 #include "runtime/core/numbertext.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
+#include "tests/utf16le.h"
 
 // ---- Memory held, counted at every allocation ----------------------------------------------
 
@@ -54,9 +55,11 @@ void* operator new(std::size_t size) {
 }
 
 // GCC takes the block for one that operator new handed out, and warns that free() cannot take
-// it back; it is the block that malloc() gave operator new.
+// it back, or, where it inlines this into a container's code, that the size before it lies
+// outside that container's node; it is the block that malloc() gave operator new.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
 void operator delete(void* pointer) noexcept {
     if (pointer == nullptr) {
         return;
@@ -71,6 +74,7 @@ void operator delete(void* pointer, std::size_t /*size*/) noexcept { operator de
 
 namespace {
 
+using testing_support::utf16Le;
 using Texts = std::pair<std::string, std::string>;
 
 // What users type: small figures, decimals, a long fraction, signs and exponents.
@@ -249,15 +253,6 @@ std::string hugeValue(std::size_t number) {
         return "[HKLM\\K]\r\n\"V\"=hex:00";
     }
     return number % 24 == 0 ? ",\\\r\n  00" : ",00";
-}
-
-std::string utf16Le(std::string_view ascii) {
-    std::string units;
-    for (const char c : ascii) {
-        units += c;
-        units += '\0';
-    }
-    return units;
 }
 
 // The deep keys of a UTF-16 file, as Windows' registry editor would write them, which hold half

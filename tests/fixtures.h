@@ -19,10 +19,10 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/core/memoryregistry.h"
-#include "runtime/core/registry.h"
-#include "runtime/core/registryexport.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/memoryregistry.h"
+#include "runtime/core/registry/registry.h"
+#include "runtime/core/registry/registryexport.h"
+#include "runtime/core/registry/registryfile.h"
 
 namespace testing_support {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "about/getkeyvalue.h"
-#include "runtime/core/asciicase.h"
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/asciicase.h"
+#include "runtime/core/registry/registry.h"
 #include "tests/casename.h"
 #include "tests/core/platformregistry.h"
 

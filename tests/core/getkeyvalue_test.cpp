@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
 #include "tests/casename.h"
 #include "tests/fixtures.h"
 

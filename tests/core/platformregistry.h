@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 class PlatformRegistry {
 public:

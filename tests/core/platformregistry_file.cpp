@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/memoryregistry.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/memoryregistry.h"
+#include "runtime/core/registry/registryfile.h"
 #include "tests/core/platformregistry.h"
 #include "tests/fixtures.h"
 

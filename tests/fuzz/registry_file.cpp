@@ -14,8 +14,9 @@
 
 #include "about/getkeyvalue.h"
 #include "fuzzcheck.h"
-#include "runtime/core/memoryregistry.h"
-#include "runtime/core/registryexport.h"
+#include "runtime/core/registry/memoryregistry.h"
+#include "runtime/core/registry/registryexport.h"
+#include "tests/utf16le.h"
 
 using fuzzcheck::require;
 
@@ -80,12 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // text has one UTF-16 unit for each byte.
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string utf16 = "\xFF\xFE";
-        for (const char c : text) {
-            utf16 += c;
-            utf16 += '\0';
-        }
-        require(parseAndRead(utf16) == asWritten, "UTF-16 text loads as its 8-bit twin does", text);
+        require(parseAndRead("\xFF\xFE" + testing_support::utf16Le(text)) == asWritten,
+                "UTF-16 text loads as its 8-bit twin does", text);
     }
     return 0;
 }

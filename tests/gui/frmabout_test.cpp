@@ -32,7 +32,7 @@
 #include "app/form1.h"
 #include "guitest.h"
 #include "runtime/core/filelookup.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 #include "tests/casename.h"

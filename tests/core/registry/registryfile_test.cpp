@@ -1,4 +1,4 @@
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
 
 #include <gtest/gtest.h>
 

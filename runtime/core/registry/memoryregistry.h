@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 namespace corvane::registry {
 

@@ -2,9 +2,9 @@
 // variable CORVANE_REGISTRY_FILE names, or an empty registry when it names none.
 #include <cstdlib>
 
-#include "runtime/core/memoryregistry.h"
-#include "runtime/core/registry.h"
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/memoryregistry.h"
+#include "runtime/core/registry/registry.h"
+#include "runtime/core/registry/registryfile.h"
 
 namespace corvane::registry {
 

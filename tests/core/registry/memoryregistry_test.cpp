@@ -1,4 +1,4 @@
-#include "runtime/core/memoryregistry.h"
+#include "runtime/core/registry/memoryregistry.h"
 
 #include <gtest/gtest.h>
 

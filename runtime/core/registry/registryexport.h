@@ -22,7 +22,7 @@
 #include <string_view>
 #include <variant>
 
-#include "runtime/core/memoryregistry.h"
+#include "runtime/core/registry/memoryregistry.h"
 
 namespace corvane::registry {
 

@@ -1,10 +1,10 @@
-#include "runtime/core/registryfile.h"
+#include "runtime/core/registry/registryfile.h"
 
 #include <utility>
 #include <variant>
 
-#include "runtime/core/cappedfile.h"
-#include "runtime/core/registryexport.h"
+#include "runtime/core/registry/cappedfile.h"
+#include "runtime/core/registry/registryexport.h"
 
 namespace corvane::registry {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/core/registryexport.h"
+#include "runtime/core/registry/registryexport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "tests/casename.h"
 #include "tests/fixtures.h"
+#include "tests/utf16le.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using corvane::registry::ExportError;
 using corvane::registry::MemoryRegistry;
 using testing_support::regFile;
 using testing_support::registryFrom;
+using testing_support::utf16Le;
 using testing_support::Value;
 using testing_support::valueOf;
 
@@ -30,31 +32,6 @@ std::string keyPath(std::size_t levels) {
         path += "\\k";
     }
     return path;
-}
-
-// A UTF-8 text as UTF-16LE, without a byte-order mark.
-std::string utf16Le(std::string_view utf8) {
-    std::string units;
-    const auto unit = [&](char32_t u) {
-        units.push_back(static_cast<char>(u & 0xFFU));
-        units.push_back(static_cast<char>(u >> 8U));
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x3FU >> (length - 1));
-        for (std::size_t k = 1; k < length; ++k) {
-            code = code << 6U | (static_cast<unsigned char>(utf8[i + k]) & 0x3FU);
-        }
-        i += length;
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10U));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FFU));
-        } else {
-            unit(code);
-        }
-    }
-    return units;
 }
 
 // The ways a registry editor or a user writes an export's text.

@@ -1,4 +1,4 @@
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 #include <memory>
 #include <optional>

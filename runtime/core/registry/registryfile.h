@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/core/memoryregistry.h"
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/memoryregistry.h"
+#include "runtime/core/registry/registry.h"
 
 namespace corvane::registry {
 

@@ -1,4 +1,4 @@
-#include "runtime/core/utf16.h"
+#include "runtime/core/registry/utf16.h"
 
 #include <gtest/gtest.h>
 

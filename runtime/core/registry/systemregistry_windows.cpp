@@ -1,5 +1,5 @@
 // The program's registry on Windows: advapi32's ANSI functions, looked up by name.
-#include "runtime/core/registry.h"
+#include "runtime/core/registry/registry.h"
 
 #include "runtime/core/win32api.h"
 

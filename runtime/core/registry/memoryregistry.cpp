@@ -1,4 +1,4 @@
-#include "runtime/core/memoryregistry.h"
+#include "runtime/core/registry/memoryregistry.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/core/asciicase.h"
+#include "runtime/core/registry/asciicase.h"
 
 namespace corvane::registry {
 namespace {

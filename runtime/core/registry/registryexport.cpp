@@ -1,4 +1,4 @@
-#include "runtime/core/registryexport.h"
+#include "runtime/core/registry/registryexport.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/core/asciicase.h"
+#include "runtime/core/registry/asciicase.h"
 #include "runtime/core/blanks.h"
-#include "runtime/core/utf16.h"
+#include "runtime/core/registry/utf16.h"
 
 namespace corvane::registry {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/core/cappedfile.h"
+#include "runtime/core/registry/cappedfile.h"
 
 #include <algorithm>
 #include <cstdint>
