@@ -6,12 +6,12 @@
 
 #include "runtime/application.h"
 #include "runtime/core/filelookup.h"
-#include "runtime/core/registry/registryfile.h"
 #include "runtime/forms.h"
 #include "runtime/programstart.h"
 
 frmAbout::Outside frmAbout::system() {
-    return {corvane::registry::systemRegistry(), corvane::fileLookup, forms::startProgram};
+    return {corvane::registry::systemRegistry(forms::writeDiagnostic), corvane::fileLookup,
+            forms::startProgram};
 }
 
 frmAbout::frmAbout(QWidget* parent) : frmAbout(system(), parent) {}
@@ -45,12 +45,9 @@ void frmAbout::StartSysInfo() {
             m_outside.startProgram(*toolPath);
             return;
         }
-    } catch (const corvane::registry::RegistryFileError& error) {
-        // The box says only that the tool is unavailable; whoever wrote the file learns here why
-        // it cannot be used.
-        forms::writeDiagnostic(error.what());
     } catch (...) {
-        // Whatever else went wrong, from the registry to the start, the user is told the same.
+        // Whatever went wrong, from the registry to the start, the user is told the same; a
+        // registry file that cannot be used has said why on standard error already.
     }
     forms::msgBox(QStringLiteral("System Information Is Unavailable At This Time"), this);
 }

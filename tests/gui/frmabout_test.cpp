@@ -31,6 +31,7 @@
 
 #include "app/form1.h"
 #include "guitest.h"
+#include "runtime/application.h"
 #include "runtime/core/filelookup.h"
 #include "runtime/core/registry/registryfile.h"
 #include "runtime/forms.h"
@@ -414,19 +415,20 @@ private:
 };
 
 // The box says only that the tool is unavailable; standard error names the file and the line,
-// once for each press, which reads the file once.
+// once for each press, which reads the file once. A line break or an escape in the file's name
+// stays on that one line, escaped, and reaches the terminal as text.
 TEST_F(AboutWindow, ARegistryFileThatCannotBeUsedIsNamedOnStandardErrorAtEachPress) {
     const fs::path file =
-        folder.write("broken.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\x\"\n"));
+        folder.write("broken\n\x1b[2J.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\x\"\n"));
     corvane::registry::MemoryRegistry bound;
     int loads = 0;
-    load(frmAbout::Outside{corvane::registry::bindOnFirstUse([&] {
-                               ++loads;
-                               bound = corvane::registry::loadRegistryFile(file);
-                               return bound.functions();
-                           }),
-                           corvane::fileLookup,
-                           [this](std::string_view path) { recordStart(path); }});
+    load(frmAbout::Outside{
+        corvane::registry::bindOnFirstUse([&] {
+            ++loads;
+            bound = corvane::registry::loadRegistryFile(file, forms::writeDiagnostic);
+            return bound.functions();
+        }),
+        corvane::fileLookup, [this](std::string_view path) { recordStart(path); }});
     const CapturedStandardError captured;
     click(button("cmdSysInfo"));
     click(button("cmdSysInfo"));
@@ -435,8 +437,8 @@ TEST_F(AboutWindow, ARegistryFileThatCannotBeUsedIsNamedOnStandardErrorAtEachPre
     EXPECT_EQ(loads, 2);
     const std::string line =
         QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": " +
-        file.string() + R"(: line 4: a backslash in a text must be written \\, and a quote \")" +
-        "\n";
+        (folder.path() / R"(broken\n\x1b[2J.reg)").string() +
+        R"(: line 4: a backslash in a text must be written \\, and a quote \")" + "\n";
     EXPECT_EQ(captured.programLines(), line + line);
 }
 
@@ -577,6 +579,24 @@ TEST_F(AboutFromMainWindow, SystemInfoWithoutTheToolSaysSoAndLeavesTheWindowOpen
     EXPECT_EQ(takeMessages(), QStringList{kUnavailable});
     EXPECT_EQ(stillOpen, true);
     EXPECT_EQ(captured.programLines(), "");
+}
+
+// Through the program's own registry: a file that is not there is named once at each press, on
+// one line whatever its name holds.
+TEST_F(AboutFromMainWindow, SystemInfoWithAMissingRegistryFileNamesItOnceAtEachPress) {
+    const TempFolder folder;
+    const fs::path missing = folder.path() / "no\nsuch.reg";
+    const ScopedEnvironment named("CORVANE_REGISTRY_FILE", missing.c_str());
+    const CapturedStandardError captured;
+    pressF1([&](frmAbout& about) {
+        click(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")));
+        click(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo")));
+    });
+    EXPECT_EQ(takeMessages(), (QStringList{kUnavailable, kUnavailable}));
+    const std::string line =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + ": " +
+        (folder.path() / R"(no\nsuch.reg)").string() + ": no such file\n";
+    EXPECT_EQ(captured.programLines(), line + line);
 }
 
 // A pipe named as the registry file, with no writer, is refused at once instead of waiting for

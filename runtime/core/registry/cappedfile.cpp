@@ -23,26 +23,36 @@ struct Refusal {
     FileProblem problem;
 };
 
-// The whole file, read through `readSome` (which answers how many bytes it put at the place it
-// is given, 0 at the end), into room for `expected` bytes to begin with. A file can grow while it
-// is read, so no more than one byte beyond the cap is ever taken.
-template <class ReadSome>
-std::string readUpTo(std::size_t maxSize, std::uintmax_t expected, ReadSome readSome) {
+// A copy of the text in a buffer of exactly `size` bytes: a string grown in place may take twice
+// the room it had, and so hold far more than the cap.
+std::string widened(const std::string& text, std::size_t size) {
+    std::string wider(size, '\0');
+    std::copy(text.begin(), text.end(), wider.begin());
+    return wider;
+}
+
+// The whole stream, read through `readSome` into room for `expected` bytes and one more, which
+// tells a stream that goes on. A file can grow while it is read, so the room grows too, but never
+// beyond one byte past the cap.
+std::string readUpTo(std::size_t maxSize, std::uintmax_t expected, const ReadSome& readSome) {
     constexpr std::size_t kBlock = std::size_t{64} * 1024;
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expected, maxSize)) + 1);
+    const std::size_t limit = maxSize + 1;
+    std::string text(static_cast<std::size_t>(std::min<std::uintmax_t>(expected, maxSize)) + 1,
+                     '\0');
+    std::size_t had = 0;
     for (;;) {
-        const std::size_t had = text.size();
-        const std::size_t room = std::min(kBlock, maxSize + 1 - had);
-        text.resize(had + room);
-        const std::size_t count = readSome(text.data() + had, room);
-        text.resize(had + count);
+        if (had == text.size()) {
+            if (had == limit) {
+                throw Refusal{FileProblem::TooLarge};
+            }
+            text = widened(text, std::min(limit, had + std::max(had, kBlock)));
+        }
+        const std::size_t count = readSome(text.data() + had, text.size() - had);
         if (count == 0) {
+            text.resize(had);
             return text;
         }
-        if (text.size() > maxSize) {
-            throw Refusal{FileProblem::TooLarge};
-        }
+        had += count;
     }
 }
 
@@ -139,6 +149,16 @@ std::variant<std::string, FileProblem> readCappedFile(const std::filesystem::pat
                                                       std::size_t maxSize) {
     try {
         return readRegular(path, maxSize);
+    } catch (const Refusal& refusal) {
+        return refusal.problem;
+    }
+}
+
+std::variant<std::string, FileProblem> readCappedStream(std::size_t maxSize,
+                                                        std::uintmax_t expected,
+                                                        const ReadSome& readSome) {
+    try {
+        return readUpTo(maxSize, expected, readSome);
     } catch (const Refusal& refusal) {
         return refusal.problem;
     }

@@ -57,12 +57,16 @@ MemoryRegistry::Builder::KeyId MemoryRegistry::Builder::addKey(std::string_view 
 
 void MemoryRegistry::Builder::setValue(KeyId key, std::string_view name, std::uint32_t type,
                                        std::string_view data) {
+    if (m_values.size() == std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a registry in memory holds less than 4 Gi values");
+    }
+    const auto order = static_cast<std::uint32_t>(m_values.size());
     const Span nameSpan = append(name, true);
-    m_values.push_back({key, {type, nameSpan, append(data, false)}});
+    m_values.push_back({key, order, {type, nameSpan, append(data, false)}});
 }
 
-// Sorted in place rather than by a stable sort, which would take room for a copy of the table:
-// the order in which entries were added is the order of their places in the text.
+// Sorted in place rather than by a stable sort, which would take room for a copy of the table;
+// each value carries its place in the order set, which settles ties between values of one name.
 MemoryRegistry MemoryRegistry::Builder::build() && {
     MemoryRegistry registry;
     registry.m_text = std::move(m_text);
@@ -96,7 +100,7 @@ MemoryRegistry MemoryRegistry::Builder::build() && {
             return a.key < b.key;
         }
         const int names = text(a.value.name).compare(text(b.value.name));
-        return names != 0 ? names < 0 : a.value.name.offset < b.value.name.offset;
+        return names != 0 ? names < 0 : a.order < b.order;
     });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_values.size(); ++i) {

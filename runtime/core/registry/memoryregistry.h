@@ -59,6 +59,9 @@ public:
     private:
         struct AddedValue {
             KeyId key = 0;
+            // Its place among the values set: of the values of one name in one key, the one set
+            // last is kept.
+            std::uint32_t order = 0;
             ValueEntry value;
         };
 

@@ -37,8 +37,9 @@ Functions bindOnFirstUse(std::function<Functions()> bind) {
     };
 }
 
-Functions systemRegistry() {
-    static const Functions functions = bindOnFirstUse(bindPlatformRegistry);
+Functions systemRegistry(const Report& report) {
+    static const Functions functions =
+        bindOnFirstUse([report] { return bindPlatformRegistry(report); });
     return functions;
 }
 

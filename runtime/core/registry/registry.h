@@ -5,13 +5,14 @@
 // through it, so that a test can hand in a registry of its own and watch every call. The
 // program's table comes from systemRegistry(): on Windows it is advapi32's own functions, looked
 // up by name; elsewhere a read-only registry held in memory (memoryregistry.h), loaded from the
-// registry file that CORVANE_REGISTRY_FILE names (registryfile.h). Either is bound at the first
-// open or query and then kept.
+// registry file that CORVANE_REGISTRY_FILE names (registryfile.h), which reports a file that
+// cannot be used. Either is bound at the first open or query and then kept.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 namespace corvane::registry {
 
@@ -62,16 +63,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a registry that cannot be bound says why, in one line, to whoever started the program:
+// the window says only that what it looked for is unavailable.
+using Report = std::function<void(std::string_view line)>;
+
 // Operations that are bound through `bind` at the first open or query, and then keep that
 // binding. A binding that fails raises its error at that call and is tried again at the next. A
 // close before any binding closes nothing: it binds nothing and answers kInvalidHandle.
 Functions bindOnFirstUse(std::function<Functions()> bind);
 
 // The program's registry: the platform's, bound on first use and kept for the rest of the run.
-Functions systemRegistry();
+// The first call makes it, with its report; later calls hand back the same operations.
+Functions systemRegistry(const Report& report = {});
 
 // Binds the platform's registry; each platform's source defines it. Called at the first open or
-// query of the run, and again after it has raised RegistryError.
-Functions bindPlatformRegistry();
+// query of the run, and again after it has raised RegistryError. Where a file stands behind the
+// registry, a file that cannot be used goes to `report` (when set) before its error is raised.
+Functions bindPlatformRegistry(const Report& report);
 
 }  // namespace corvane::registry

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/core/registry/asciicase.h"
 #include "runtime/core/blanks.h"
+#include "runtime/core/registry/asciicase.h"
 #include "runtime/core/registry/utf16.h"
 
 namespace corvane::registry {
@@ -48,6 +48,12 @@ std::optional<std::uint32_t> hexNumber(std::string_view digits) {
         return std::nullopt;
     }
     return value;
+}
+
+// Whether a name holds more UTF-16 code units than the limit, as Windows counts them. No name
+// holds more units than bytes, so only a long one is counted.
+bool longerThan(std::string_view name, std::size_t limit) {
+    return name.size() > limit && utf16Length(name) > limit;
 }
 
 // The 1-based line of a place in UTF-16LE bytes: one more than the line feeds before it.
@@ -133,6 +139,8 @@ public:
             }
             if (content.front() == '[') {
                 section(trimBlanksRight(content));
+            } else if (m_section.has_value() && !m_section->key.has_value()) {
+                skipValue(content);
             } else {
                 value(content);
             }
@@ -145,7 +153,7 @@ public:
     }
 
 private:
-    // Where the values of the latest section go: a key, or nowhere for a key that is skipped.
+    // Where the values of the latest section go: a key, or nowhere for a key that is left out.
     struct Section {
         std::optional<MemoryRegistry::Builder::KeyId> key;
     };
@@ -164,9 +172,10 @@ private:
         if (content.back() != ']') {
             throw ParseFailure{"a key's line must end in ']'"};
         }
-        const std::string_view name = content.substr(1, content.size() - 2);
-        if (name.starts_with('-')) {
-            throw ParseFailure{"a key to delete cannot be loaded"};
+        std::string_view name = content.substr(1, content.size() - 2);
+        const bool deleted = name.starts_with('-');
+        if (deleted) {
+            name.remove_prefix(1);
         }
         const std::size_t rootEnd = name.find('\\');
         const std::string_view root = name.substr(0, rootEnd);
@@ -179,12 +188,34 @@ private:
                 "a key must lie under a root key of the registry, such as "
                 "HKEY_LOCAL_MACHINE"};
         }
+        if (!loaded) {
+            // Nothing under the other roots is ever read, so nothing there is checked either: an
+            // export of a whole machine holds keys that this system would not make sense of.
+            m_section = Section{std::nullopt};
+            return;
+        }
+        // An export never deletes; a file that does is meant to change a registry, not to be one.
+        if (deleted) {
+            throw ParseFailure{"a key to delete cannot be loaded"};
+        }
         const std::string_view path =
             rootEnd == std::string_view::npos ? std::string_view{} : name.substr(rootEnd + 1);
         if (rootEnd != std::string_view::npos) {
             checkPath(path);
         }
-        m_section = Section{loaded ? std::optional(m_registry.addKey(path)) : std::nullopt};
+        m_section = Section{m_registry.addKey(path)};
+    }
+
+    // A value of a key that is left out: only where it ends matters, after the last line that a
+    // backslash continues.
+    void skipValue(std::string_view content) {
+        while (trimBlanksRight(content).ends_with('\\')) {
+            const auto next = m_lines.next();
+            if (!next.has_value()) {
+                return;
+            }
+            content = *next;
+        }
     }
 
     // The names of a path below a root: none empty, none too long, and not too many.
@@ -196,7 +227,7 @@ private:
             if (length == 0) {
                 throw ParseFailure{"a key's path has an empty name in it"};
             }
-            if (length > kMaxKeyNameLength) {
+            if (longerThan(path.substr(start, length), kMaxKeyNameLength)) {
                 throw ParseFailure{"a key's name is longer than " +
                                    std::to_string(kMaxKeyNameLength) + " characters"};
             }
@@ -215,13 +246,12 @@ private:
         if (!m_section.has_value()) {
             throw ParseFailure{"a value comes before the first [key] line"};
         }
-        const std::size_t line = m_lines.number();
         std::string name;
         if (content.front() == '@') {
             content.remove_prefix(1);
         } else if (content.front() == '"') {
             name = quoted(content);
-            if (name.size() > kMaxValueNameLength) {
+            if (longerThan(name, kMaxValueNameLength)) {
                 throw ParseFailure{"a value's name is longer than " +
                                    std::to_string(kMaxValueNameLength) + " characters"};
             }
@@ -232,14 +262,12 @@ private:
         if (!content.starts_with('=')) {
             throw ParseFailure{"a value's name must be followed by '='"};
         }
-        auto [type, bytes] = data(trimBlanksLeft(content.substr(1)), line);
-        if (m_section->key.has_value()) {
-            m_registry.setValue(*m_section->key, name, type, bytes);
-        }
+        auto [type, bytes] = data(trimBlanksLeft(content.substr(1)));
+        m_registry.setValue(*m_section->key, name, type, bytes);
     }
 
-    // A value's type and bytes, from what follows its '='; `line` is the line it starts on.
-    std::pair<std::uint32_t, std::string> data(std::string_view content, std::size_t line) {
+    // A value's type and bytes, from what follows its '='.
+    std::pair<std::uint32_t, std::string> data(std::string_view content) {
         if (content.starts_with('"')) {
             std::string text = quoted(content);
             endOfLine(content);
@@ -277,45 +305,51 @@ private:
             std::string bytes = byteList(content.substr(close + 2));
             if (m_textsInUtf16 &&
                 (*type == kRegSz || *type == kRegExpandSz || *type == kRegMultiSz)) {
-                bytes = textFromUtf16(bytes, line);
+                bytes = utf8FromUtf16LeReplacing(bytes);
             }
             return {*type, std::move(bytes)};
         }
         throw ParseFailure{"a value must be a text in quotes, dword:, hex: or hex(N):"};
     }
 
-    // A text value's UTF-16LE bytes as the 8-bit text that Windows' 8-bit query hands over: all
-    // of them, NULs included.
-    static std::string textFromUtf16(std::string_view bytes, std::size_t line) {
-        auto text = utf8FromUtf16Le(bytes);
-        if (const auto* error = std::get_if<Utf16Error>(&text)) {
-            throw ParseFailure{
-                "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it " +
-                    utf16Problem(bytes, *error),
-                line};
-        }
-        return std::get<std::string>(std::move(text));
-    }
-
-    // Reads a text in quotes from the start of content, and leaves content after it.
+    // Reads a text in quotes from the start of content, and leaves content after it. A registry
+    // editor writes a line feed or a carriage return inside a text as \n or \r, so that every
+    // value stays on its line.
     static std::string quoted(std::string_view& content) {
         std::string text;
         std::size_t i = 1;
         for (; i < content.size() && content[i] != '"'; ++i) {
-            if (content[i] == '\\') {
+            char c = content[i];
+            if (c == '\\') {
                 ++i;
-                if (i == content.size() || (content[i] != '\\' && content[i] != '"')) {
+                c = i == content.size() ? '\0' : escaped(content[i]);
+                if (c == '\0') {
                     throw ParseFailure{
                         R"(a backslash in a text must be written \\, and a quote \")"};
                 }
             }
-            text.push_back(content[i]);
+            text.push_back(c);
         }
         if (i == content.size()) {
             throw ParseFailure{"a text has no closing quote"};
         }
         content.remove_prefix(i + 1);
         return text;
+    }
+
+    // The character that a backslash and this one stand for inside a text, or NUL for none.
+    static char escaped(char c) {
+        switch (c) {
+            case '\\':
+            case '"':
+                return c;
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            default:
+                return '\0';
+        }
     }
 
     static void endOfLine(std::string_view rest) {

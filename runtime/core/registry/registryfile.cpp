@@ -1,5 +1,8 @@
 #include "runtime/core/registry/registryfile.h"
 
+#include <array>
+#include <charconv>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -9,8 +12,44 @@
 namespace corvane::registry {
 namespace {
 
+// The name with every control character escaped: C0 and DEL as \n, \r, \t or \x followed by two
+// hexadecimal digits, and the C1 characters that UTF-8 writes in two bytes as those two bytes.
+// A terminal would act on any of them, from breaking the line to taking the rest as a command.
+std::string printable(std::string_view name) {
+    std::string text;
+    const auto escape = [&text](unsigned char byte) {
+        std::array<char, 2> digits{'0', '0'};
+        char* const start = byte < 0x10 ? digits.data() + 1 : digits.data();
+        std::to_chars(start, digits.data() + digits.size(), byte, 16);
+        text += "\\x";
+        text.append(digits.data(), digits.size());
+    };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() &&
+                        static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        if (byte == '\n') {
+            text += "\\n";
+        } else if (byte == '\r') {
+            text += "\\r";
+        } else if (byte == '\t') {
+            text += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            escape(byte);
+        } else if (c1) {
+            escape(byte);
+            escape(static_cast<unsigned char>(name[++i]));
+        } else {
+            text.push_back(name[i]);
+        }
+    }
+    return text;
+}
+
 std::string withLine(const std::string& file, std::size_t line, const std::string& reason) {
-    return file + ": " + (line != 0 ? "line " + std::to_string(line) + ": " : "") + reason;
+    return printable(file) + ": " + (line != 0 ? "line " + std::to_string(line) + ": " : "") +
+           reason;
 }
 
 std::string describe(FileProblem problem) {
@@ -45,6 +84,17 @@ MemoryRegistry loadRegistryFile(const std::filesystem::path& path) {
         throw RegistryFileError(name, error->line, error->message);
     }
     return std::get<MemoryRegistry>(std::move(parsed));
+}
+
+MemoryRegistry loadRegistryFile(const std::filesystem::path& path, const Report& report) {
+    try {
+        return loadRegistryFile(path);
+    } catch (const RegistryFileError& error) {
+        if (report) {
+            report(error.what());
+        }
+        throw;
+    }
 }
 
 }  // namespace corvane::registry

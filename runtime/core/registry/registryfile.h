@@ -21,7 +21,9 @@ namespace corvane::registry {
 inline constexpr std::size_t kMaxRegistryFileSize = std::size_t{4} * 1024 * 1024;
 
 // A registry file that cannot be used. Its text is the file as it was named, then the line where
-// there is one, then the reason, as in "msinfo.reg: line 3: a text has no closing quote".
+// there is one, then the reason, as in "msinfo.reg: line 3: a text has no closing quote". It is
+// one line of printable text: a control character in the file's name is written escaped, as \n
+// or \x1b, so that the text can go to a terminal as it stands.
 class RegistryFileError : public RegistryError {
 public:
     // line 0 names no line.
@@ -32,5 +34,9 @@ public:
 // RegistryFileError: for a file that does not exist, is no regular file, is larger, cannot be
 // read or does not parse.
 MemoryRegistry loadRegistryFile(const std::filesystem::path& path);
+
+// The same load; a file that cannot be used also goes to `report`, when set, with the text of its
+// error, before the error is raised.
+MemoryRegistry loadRegistryFile(const std::filesystem::path& path, const Report& report);
 
 }  // namespace corvane::registry

@@ -8,11 +8,11 @@
 
 namespace corvane::registry {
 
-Functions bindPlatformRegistry() {
+Functions bindPlatformRegistry(const Report& report) {
     // Kept for the rest of the run, as the binding that refers to it is.
     static MemoryRegistry registry;
     const char* file = std::getenv("CORVANE_REGISTRY_FILE");
-    registry = file == nullptr || *file == '\0' ? MemoryRegistry{} : loadRegistryFile(file);
+    registry = file == nullptr || *file == '\0' ? MemoryRegistry{} : loadRegistryFile(file, report);
     return registry.functions();
 }
 

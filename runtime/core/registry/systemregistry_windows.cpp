@@ -31,7 +31,8 @@ HKEY toHkey(Key key) { return reinterpret_cast<HKEY>(key); }
 
 }  // namespace
 
-Functions bindPlatformRegistry() {
+// No file stands behind Windows' registry, so there is nothing of the user's to report.
+Functions bindPlatformRegistry(const Report& /*report*/) {
     // Never freed: the functions stay bound for the rest of the run.
     const HMODULE library = LoadLibraryA("advapi32.dll");
     if (library == nullptr) {

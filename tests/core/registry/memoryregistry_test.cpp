@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/casename.h"
@@ -198,6 +199,35 @@ TEST(StoredKeys, NamedTwiceHoldTheValuesOfBothAndTheLastOfEachName) {
     EXPECT_EQ(valueOf(registry, "K", "B"), (Value{1, std::string("1\0", 2)}));
     EXPECT_EQ(valueOf(registry, "K", "c"), (Value{1, std::string("2\0", 2)}));
     EXPECT_EQ(valueOf(registry, "J", "A"), (Value{1, std::string("j\0", 2)}));
+}
+
+// Values of one name that hold nothing at all share their place in the registry's text, so only
+// the order they were set in tells which came last: a sort that broke ties by place kept any one.
+// Many of them, since a sort may order a few elements by another method than many.
+TEST(StoredKeys, OfValuesOfOneNameTheLastSetStaysThoughTheyHoldNothing) {
+    for (const std::size_t count : {2U, 16U, 17U, 100U, 1000U}) {
+        SCOPED_TRACE(count);
+        MemoryRegistry::Builder builder;
+        const MemoryRegistry::Builder::KeyId key = builder.addKey("k");
+        for (std::size_t i = 1; i < count; ++i) {
+            builder.setValue(key, "", corvane::registry::kRegBinary, "");
+        }
+        builder.setValue(key, "", corvane::registry::kRegSz, std::string("new\0", 4));
+        builder.setValue(key, "other", corvane::registry::kRegBinary, "");
+        MemoryRegistry registry = std::move(builder).build();
+        EXPECT_EQ(valueOf(registry, "k", ""), (Value{1, std::string("new\0", 4)}));
+
+        MemoryRegistry::Builder reversed;
+        const MemoryRegistry::Builder::KeyId again = reversed.addKey("k");
+        reversed.setValue(again, "", corvane::registry::kRegSz, std::string("old\0", 4));
+        for (std::size_t i = 1; i < count; ++i) {
+            reversed.setValue(
+                again, "",
+                i + 1 == count ? corvane::registry::kRegDword : corvane::registry::kRegBinary, "");
+        }
+        MemoryRegistry last = std::move(reversed).build();
+        EXPECT_EQ(valueOf(last, "k", ""), (Value{corvane::registry::kRegDword, ""}));
+    }
 }
 
 // A key 512 levels deep, of the longest names, opens one level at a time from the root as it

@@ -34,6 +34,19 @@ std::string keyPath(std::size_t levels) {
     return path;
 }
 
+// A text written n times over.
+std::string repeated(std::string_view text, std::size_t n) {
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+const std::string kAccented = "\xC3\xA9";       // é: one UTF-16 unit, two bytes of UTF-8
+const std::string kCjk = "\xE6\xBC\xA2";        // 漢: one unit, three bytes
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // 😀: two units (a surrogate pair), four bytes
+
 // The ways a registry editor or a user writes an export's text.
 enum class Encoding { EightBit, Utf8WithMark, Utf16LeWithMark };
 
@@ -242,6 +255,77 @@ INSTANTIATE_TEST_SUITE_P(
                   "SOFTWARE\\Test",
                   "V",
                   {1, std::string("x\0", 2)}},
+        // A registry editor writes a line break inside a text as \n or \r.
+        ValueCase{"LineBreaksEscaped",
+                  kKey + R"("nl"="line1\nline2\r\nend")"
+                         "\n",
+                  "SOFTWARE\\Test",
+                  "nl",
+                  {1, std::string("line1\nline2\r\nend\0", 17)}},
+        ValueCase{"LineBreakInAName",
+                  kKey + R"("a\nb"="x")"
+                         "\n",
+                  "SOFTWARE\\Test",
+                  "a\nb",
+                  {1, std::string("x\0", 2)}},
+        // Nothing under another root is read, so nothing there spoils the file: not a kind of
+        // value this system has no name for, a text of bytes that are not UTF-16, a deletion, a
+        // text without its closing quote, a list continued over a line that is no byte list, nor
+        // a name longer than Windows allows.
+        ValueCase{"AfterValuesOfTheCurrentUserThatWouldNotLoad",
+                  "[HKEY_CURRENT_USER\\K]\n\"Q\"=qword:1\n\"T\"=hex(1):41,00,42\n\"D\"=-\n"
+                  "\"U\"=\"unclosed\n\"B\"=hex:01,\\\n  [zz\n[-HKEY_CURRENT_USER\\Gone]\n"
+                  "\"X\"=-\n[HKCU\\" +
+                      std::string(300, 'n') + "]\n@=\"x\"\n" + kKey + "\"V\"=\"machine\"\n",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("machine\0", 8)}},
+        ValueCase{"BeforeAListOfTheCurrentUserThatGoesOnPastTheEnd",
+                  kKey + "\"V\"=\"machine\"\n[HKEY_CURRENT_USER\\K]\n\"B\"=hex:01,\\",
+                  "SOFTWARE\\Test",
+                  "V",
+                  {1, std::string("machine\0", 8)}},
+        // Bytes of a text that are not UTF-16 come back as Windows' 8-bit query gives them: a
+        // last byte without a partner dropped, a lone surrogate as the replacement character.
+        ValueCase{"TextAsBytesOfOddLength",
+                  kKey + "\"P\"=hex(1):41,00,42\n",
+                  "SOFTWARE\\Test",
+                  "P",
+                  {1, "A"}},
+        ValueCase{"TextAsBytesWithALoneSurrogate",
+                  kKey + "\"M\"=hex(7):41,00,\\\n  00,d8,00,00\n",
+                  "SOFTWARE\\Test",
+                  "M",
+                  {7, std::string("A\xEF\xBF\xBD\0", 5)}},
+        // Values of one name that hold nothing share their place in the text; the last still wins.
+        ValueCase{"LastOfManyEmptyDefaultsWins",
+                  kKey + repeated("@=hex:\n", 16) + "@=\"new\"\n",
+                  "SOFTWARE\\Test",
+                  "",
+                  {1, std::string("new\0", 4)}},
+        // Windows measures names in UTF-16 code units, whatever the file's encoding.
+        ValueCase{"KeyNameOf255AccentedCharacters",
+                  "[HKEY_LOCAL_MACHINE\\" + repeated(kAccented, 255) + "]\n@=\"x\"\n",
+                  repeated(kAccented, 255),
+                  "",
+                  {1, std::string("x\0", 2)}},
+        ValueCase{"KeyNameOf255UnitsWithSurrogatePairs",
+                  "[HKEY_LOCAL_MACHINE\\" + repeated(kEmoji, 127) + "k]\n@=\"x\"\n",
+                  repeated(kEmoji, 127) + "k",
+                  "",
+                  {1, std::string("x\0", 2)}},
+        ValueCase{"KeyNameOf255EightBitCharacters",
+                  "[HKEY_LOCAL_MACHINE\\" + std::string(255, '\xE9') + "]\n@=\"x\"\n",
+                  std::string(255, '\xE9'),
+                  "",
+                  {1, std::string("x\0", 2)},
+                  kHead4,
+                  false},
+        ValueCase{"ValueNameOf16383CjkCharacters",
+                  kKey + "\"" + repeated(kCjk, 16383) + "\"=\"x\"\n",
+                  "SOFTWARE\\Test",
+                  repeated(kCjk, 16383),
+                  {1, std::string("x\0", 2)}},
         // The longest names and the deepest key that Windows stores.
         ValueCase{"KeyNameOf255Characters",
                   "[HKEY_LOCAL_MACHINE\\" + std::string(255, 'n') + "]\n@=\"x\"\n",
@@ -332,17 +416,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {1,
                    "the file is in big-endian UTF-16; save it as UTF-16LE, as Windows does, or "
                    "as UTF-8"}},
-        ErrorCase{"TextAsBytesOfOddLength",
-                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"P\"=hex(1):41,00,42\n",
-                  {3,
-                   "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it has an odd "
-                   "number of bytes"}},
-        // Named by the line the value starts on.
-        ErrorCase{"TextAsBytesWithALoneSurrogate",
-                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"M\"=hex(7):41,00,\\\n  00,d8,00,00\n",
-                  {3,
-                   "a text written as hex(1), hex(2) or hex(7) must be UTF-16, but it holds a lone "
-                   "surrogate"}},
         ErrorCase{"ValueBeforeKey",
                   kHeadLine + "\n\"V\"=\"x\"\n",
                   {3, "a value comes before the first [key] line"}},
@@ -361,12 +434,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BackslashAfterAKey",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\A\\]\n",
                   {2, "a key's path has an empty name in it"}},
-        // Left out, but read by the same rules.
-        ErrorCase{"BadValueUnderAnotherRoot",
-                  kHeadLine + "[HKEY_CURRENT_USER\\K]\n\"V\"=qword:1\n",
-                  {3, "a value must be a text in quotes, dword:, hex: or hex(N):"}},
+        ErrorCase{"DeleteUnknownRoot", kHeadLine + "[-HKEY_DYN_DATA\\K]\n", {2, kUnknownRoot}},
+        // An export never deletes what it would load.
         ErrorCase{"DeleteKey",
                   kHeadLine + "[-HKEY_LOCAL_MACHINE\\K]\n",
+                  {2, "a key to delete cannot be loaded"}},
+        ErrorCase{"DeleteKeyByTheShortRoot",
+                  kHeadLine + "[-HKLM\\K]\n",
                   {2, "a key to delete cannot be loaded"}},
         ErrorCase{"DeleteValue",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=-\n",
@@ -381,6 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SingleBackslash",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"C:\\Tools\"\n",
                   {3, kBadEscape}},
+        ErrorCase{
+            "TabEscape", kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"a\\tb\"\n", {3, kBadEscape}},
         ErrorCase{"UnclosedText",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"V\"=\"abc\n",
                   {3, "a text has no closing quote"}},
@@ -417,13 +493,22 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"KeyNameOf256Characters",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\K\\" + std::string(256, 'n') + "]\n",
                   {2, "a key's name is longer than 255 characters"}},
+        ErrorCase{"KeyNameOf256UnitsWithSurrogatePairs",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\" + repeated(kEmoji, 128) + "]\n",
+                  {2, "a key's name is longer than 255 characters"}},
+        ErrorCase{"KeyNameOf256EightBitCharacters",
+                  "REGEDIT4\n[HKEY_LOCAL_MACHINE\\" + std::string(256, '\xE9') + "]\n",
+                  {2, "a key's name is longer than 255 characters"}},
         ErrorCase{"KeyOf513Levels",
                   kHeadLine + "[HKEY_LOCAL_MACHINE\\" + keyPath(513) + "]\n",
                   {2, "a key is more than 512 levels below its root"}},
         ErrorCase{
             "ValueNameOf16384Characters",
             kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n",
-            {3, "a value's name is longer than 16383 characters"}}),
+            {3, "a value's name is longer than 16383 characters"}},
+        ErrorCase{"ValueNameOf16384UnitsWithSurrogatePairs",
+                  kHeadLine + "[HKEY_LOCAL_MACHINE\\K]\n\"" + repeated(kEmoji, 8192) + "\"=\"x\"\n",
+                  {3, "a value's name is longer than 16383 characters"}}),
     CaseName{});
 
 }  // namespace

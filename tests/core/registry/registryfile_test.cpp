@@ -8,7 +8,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,8 @@ using testing_support::Value;
 using testing_support::valueOf;
 
 const std::string kBadEscape = R"(a backslash in a text must be written \\, and a quote \")";
+const std::string kBadHeader =
+    "the first line must be \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"";
 
 // ---- Files ---------------------------------------------------------------------------------
 
@@ -122,6 +126,46 @@ std::vector<LoadCase> loadRefusals() {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadRefusal, testing::ValuesIn(loadRefusals()), CaseName{});
 
+// The error's text goes to a terminal as one line: every control character in the file's name
+// is written escaped, and nothing else in it changes.
+TEST(RegistryFileLoad, WritesControlCharactersInTheNameEscaped) {
+    const TempFolder folder;
+    struct Name {
+        const char* file;
+        const char* shown;
+    };
+    for (const Name& name :
+         {Name{"plain.reg", "plain.reg"}, Name{"no\nsuch.reg", R"(no\nsuch.reg)"},
+          Name{"a\r\tb.reg", R"(a\r\tb.reg)"}, Name{"\x1b[31mred.reg", R"(\x1b[31mred.reg)"},
+          Name{"bell\x07\x7f.reg", R"(bell\x07\x7f.reg)"},
+          // U+009B, which a terminal may take for the start of a command, written in UTF-8.
+          Name{"csi\xC2\x9B.reg", R"(csi\xc2\x9b.reg)"},
+          Name{"caf\xC3\xA9 \xE9.reg", "caf\xC3\xA9 \xE9.reg"}}) {
+        SCOPED_TRACE(name.shown);
+        EXPECT_EQ(loadError(folder.path() / name.file),
+                  (folder.path() / name.shown).string() + ": no such file");
+    }
+}
+
+// A file that cannot be used is also handed to the report, once, with the error's own text; a
+// file that loads is not.
+TEST(RegistryFileLoad, ReportsAFileThatCannotBeUsedOnceBeforeItsError) {
+    const TempFolder folder;
+    std::vector<std::string> lines;
+    const corvane::registry::Report report = [&lines](std::string_view line) {
+        lines.emplace_back(line);
+    };
+    const fs::path broken = folder.write("broken.reg", "REGEDIT5\n");
+    EXPECT_EQ(errorText([&] { corvane::registry::loadRegistryFile(broken, report); }),
+              broken.string() + ": line 1: " + kBadHeader);
+    EXPECT_EQ(lines, std::vector<std::string>{broken.string() + ": line 1: " + kBadHeader});
+
+    lines.clear();
+    const fs::path good = folder.write("good.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
+    corvane::registry::loadRegistryFile(good, report);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
 TEST(RegistryFileLoad, TakesAFileOfTheLargestSize) {
     const TempFolder folder;
     std::string text = regFile("[HKEY_LOCAL_MACHINE\\K]\n@=\"x\"\n");
@@ -180,6 +224,43 @@ TEST_F(FileBinding, LoadsAtEachOpenUntilOneLoadsAndThenKeepsIt) {
 }
 
 #ifndef _WIN32
+// The binding to the file that the environment names: none, or an empty name, is an empty
+// registry, with nothing to report; a file that cannot be used is reported at each binding.
+TEST(PlatformRegistry, BindsTheFileThatTheEnvironmentNamesAndReportsOnlyAFileThatFails) {
+    const TempFolder folder;
+    std::vector<std::string> lines;
+    const corvane::registry::Report report = [&lines](std::string_view line) {
+        lines.emplace_back(line);
+    };
+    const fs::path file = folder.write("named.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
+    struct Named {
+        const char* tag;
+        std::optional<std::string> value;
+        corvane::registry::Status opened;
+    };
+    for (const Named& named : {Named{"unset", std::nullopt, corvane::registry::kFileNotFound},
+                               Named{"empty", "", corvane::registry::kFileNotFound},
+                               Named{"file", file.string(), corvane::registry::kSuccess}}) {
+        SCOPED_TRACE(named.tag);
+        const ScopedEnvironment environment(
+            "CORVANE_REGISTRY_FILE", named.value.has_value() ? named.value->c_str() : nullptr);
+        const corvane::registry::Functions registry =
+            corvane::registry::bindPlatformRegistry(report);
+        Key key = 0;
+        EXPECT_EQ(registry.regOpenKeyEx(kHKeyLocalMachine, "K", 0, 0x20019, &key), named.opened);
+        EXPECT_EQ(lines, std::vector<std::string>{});
+    }
+
+    const std::string missing = (folder.path() / "no\nsuch.reg").string();
+    const ScopedEnvironment environment("CORVANE_REGISTRY_FILE", missing.c_str());
+    for (int press = 1; press <= 2; ++press) {
+        EXPECT_EQ(errorText([&] { corvane::registry::bindPlatformRegistry(report); }),
+                  (folder.path() / R"(no\nsuch.reg)").string() + ": no such file");
+    }
+    EXPECT_EQ(lines, std::vector<std::string>(
+                         2, (folder.path() / R"(no\nsuch.reg)").string() + ": no such file"));
+}
+
 // The program's own binding, made once per run: this test alone uses it. The file that the
 // environment names is read at the first open, and a file that cannot be used is named in the
 // error.
