@@ -126,8 +126,10 @@ std::vector<LoadCase> loadRefusals() {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadRefusal, testing::ValuesIn(loadRefusals()), CaseName{});
 
+#ifndef _WIN32
 // The error's text goes to a terminal as one line: every control character in the file's name
-// is written escaped, and nothing else in it changes.
+// is written escaped, and nothing else in it changes. Windows allows no control character in a
+// file's name, and reads its bytes in its own code page.
 TEST(RegistryFileLoad, WritesControlCharactersInTheNameEscaped) {
     const TempFolder folder;
     struct Name {
@@ -146,6 +148,7 @@ TEST(RegistryFileLoad, WritesControlCharactersInTheNameEscaped) {
                   (folder.path() / name.shown).string() + ": no such file");
     }
 }
+#endif
 
 // A file that cannot be used is also handed to the report, once, with the error's own text; a
 // file that loads is not.
