@@ -22,8 +22,8 @@ constexpr std::size_t kCap = 1000;
 // A stream that holds `size` bytes of 'x' and hands them over at most `piece` at a time, however
 // much room it is offered, as a file read in pieces does.
 struct Stream {
-    std::size_t size;
-    std::size_t piece;
+    std::size_t size = 0;
+    std::size_t piece = 0;
     std::size_t given = 0;
 
     std::size_t operator()(char* into, std::size_t count) {

@@ -37,7 +37,7 @@ using testing_support::valueOf;
 
 const std::string kBadEscape = R"(a backslash in a text must be written \\, and a quote \")";
 const std::string kBadHeader =
-    "the first line must be \"Windows Registry Editor Version 5.00\" or \"REGEDIT4\"";
+    R"(the first line must be "Windows Registry Editor Version 5.00" or "REGEDIT4")";
 
 // ---- Files ---------------------------------------------------------------------------------
 
@@ -237,9 +237,9 @@ TEST(PlatformRegistry, BindsTheFileThatTheEnvironmentNamesAndReportsOnlyAFileTha
     };
     const fs::path file = folder.write("named.reg", regFile("[HKEY_LOCAL_MACHINE\\K]\n"));
     struct Named {
-        const char* tag;
+        const char* tag = "";
         std::optional<std::string> value;
-        corvane::registry::Status opened;
+        corvane::registry::Status opened = corvane::registry::kSuccess;
     };
     for (const Named& named : {Named{"unset", std::nullopt, corvane::registry::kFileNotFound},
                                Named{"empty", "", corvane::registry::kFileNotFound},
