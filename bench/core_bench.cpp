@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <new>
 #include <string>
@@ -440,7 +441,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception& error) {
         // Caught so that the folder goes: an exception that leaves main() need not unwind.
-        std::fprintf(stderr, "core-bench: %s\n", error.what());
+        std::cerr << "core-bench: " << error.what() << '\n';
         return 1;
     }
     benchmark::Shutdown();
