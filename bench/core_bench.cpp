@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <new>
 #include <string>
@@ -206,20 +207,31 @@ std::string distinctName(std::size_t number) {
     return name;
 }
 
+// How a file's text is written: as most editors write it, or as Windows' registry editor does,
+// in UTF-16LE after its byte-order mark.
+enum class Encoding { Utf8, Utf16Le };
+
 // A file of the header and then lines from `line` (given each line's number), up to the largest
 // size that loads.
 std::string largestFile(const std::function<std::string(std::size_t)>& line,
-                        std::string_view lastLines = {}) {
-    std::string text = "Windows Registry Editor Version 5.00\r\n\r\n";
-    const std::size_t room = corvane::registry::kMaxRegistryFileSize - lastLines.size();
+                        std::string_view lastLines = {}, Encoding encoding = Encoding::Utf8) {
+    const auto encode = [encoding](std::string_view text) {
+        return encoding == Encoding::Utf16Le ? utf16Le(text) : std::string(text);
+    };
+    std::string text = encoding == Encoding::Utf16Le ? "\xFF\xFE" : "";
+    text.reserve(corvane::registry::kMaxRegistryFileSize);
+    text += encode("Windows Registry Editor Version 5.00\r\n\r\n");
+    const std::string last = encode(lastLines);
+    const std::size_t room = corvane::registry::kMaxRegistryFileSize - last.size();
     for (std::size_t number = 0;; ++number) {
-        const std::string next = line(number);
+        const std::string next = encode(line(number));
         if (text.size() + next.size() > room) {
             break;
         }
         text += next;
     }
-    return text + std::string(lastLines);
+    text += last;
+    return text;
 }
 
 // Keys 511 levels deep, each name one or two characters and each key a new one: the most keys a
@@ -228,6 +240,44 @@ std::string deepKeys(std::size_t number) {
     std::string line = "[HKEY_LOCAL_MACHINE\\" + distinctName(number);
     for (int level = 1; level < 511; ++level) {
         line += "\\k";
+    }
+    return line + "]\r\n";
+}
+
+// A character of the CJK block in UTF-8: three bytes, where UTF-16 takes two.
+std::string cjkCharacter(char32_t offset) {
+    const char32_t code = 0x4E00 + offset;
+    return {static_cast<char>(0xE0U | code >> 12U), static_cast<char>(0x80U | (code >> 6U & 0x3FU)),
+            static_cast<char>(0x80U | (code & 0x3FU))};
+}
+
+// A name of 85 CJK characters that no other of the file has: 255 bytes once decoded, within the
+// limit of 255 on a key's name whether that counts characters or bytes.
+std::string cjkName(std::size_t number) {
+    constexpr std::size_t kLength = 85;
+    constexpr char32_t kFiller = 0x2000;  // beyond the characters that the short name turns into
+    std::string name;
+    std::size_t characters = 0;
+    for (const char c : distinctName(number)) {
+        name += cjkCharacter(static_cast<unsigned char>(c));
+        ++characters;
+    }
+    for (; characters < kLength; ++characters) {
+        name += cjkCharacter(kFiller);
+    }
+    return name;
+}
+
+// Keys 511 levels deep, each name as many CJK characters as it may hold: two bytes each in the
+// UTF-16 file, three in the UTF-8 text it is decoded to, so the text grows by half.
+std::string deepCjkKeys(std::size_t number) {
+    const std::string deeper = cjkName(0);
+    // Appended rather than joined with +, which GCC 12 wrongly warns about here (-Wrestrict).
+    std::string line = "[HKEY_LOCAL_MACHINE\\";
+    line += cjkName(number);
+    for (int level = 1; level < 511; ++level) {
+        line += '\\';
+        line += deeper;
     }
     return line + "]\r\n";
 }
@@ -247,20 +297,21 @@ std::string manyValues(std::size_t number) {
     return line;
 }
 
+// The default value of one key set again and again, by the shortest line that sets a value: each
+// one an entry of its own until the registry is built, and line feeds alone leave room for the
+// most of them.
+std::string manyDefaults(std::size_t number) { return number == 0 ? "[HKLM\\K]\n" : "@=\"\"\n"; }
+
+// The last of those lines, without the line end that a last line needs none of: the file then
+// falls a byte short of the largest size, which the reader holds in room for twice as much.
+constexpr std::string_view kLastDefault = "@=\"\"";
+
 // One value of all the bytes the file can hold, 24 bytes to a line.
 std::string hugeValue(std::size_t number) {
     if (number == 0) {
         return "[HKLM\\K]\r\n\"V\"=hex:00";
     }
     return number % 24 == 0 ? ",\\\r\n  00" : ",00";
-}
-
-// The deep keys of a UTF-16 file, as Windows' registry editor would write them, which hold half
-// as many characters.
-std::string utf16DeepKeys() {
-    std::string text = utf16Le(largestFile(deepKeys));
-    text.resize(corvane::registry::kMaxRegistryFileSize - 2);
-    return "\xFF\xFE" + text.substr(0, text.rfind(utf16Le("\r\n")) + 4);
 }
 
 // What a kilobyte of the program's resident memory is, from the kernel's count, or 0.
@@ -298,21 +349,45 @@ void loadRegistryFile(benchmark::State& state, const std::filesystem::path& file
         static_cast<double>(residentKiB()) / 1024 - static_cast<double>(residentBefore) / 1024;
 }
 
-// Writes each worst file into a folder of its own and registers its load.
-std::vector<std::filesystem::path> registryFiles() {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"deep_keys", largestFile(deepKeys)},           {"deep_keys_utf16", utf16DeepKeys()},
-        {"shallow_keys", largestFile(shallowKeys)},     {"many_values", largestFile(manyValues)},
-        {"huge_value", largestFile(hugeValue, "\r\n")},
+// A folder of this process's own for the files it writes, removed with all they are when the
+// object goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("corvane-bench-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    TemporaryFolder(TemporaryFolder&&) = delete;
+    TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Writes each worst file into the folder and registers its load. Each file is made only when it
+// is written, so that making them holds no more memory than the largest of them.
+void registerRegistryFiles(const std::filesystem::path& folder) {
+    const std::vector<std::pair<std::string, std::function<std::string()>>> files = {
+        {"deep_keys", [] { return largestFile(deepKeys); }},
+        {"deep_keys_utf16", [] { return largestFile(deepKeys, {}, Encoding::Utf16Le); }},
+        {"deep_cjk_keys_utf16", [] { return largestFile(deepCjkKeys, {}, Encoding::Utf16Le); }},
+        {"shallow_keys", [] { return largestFile(shallowKeys); }},
+        {"many_values", [] { return largestFile(manyValues); }},
+        {"many_defaults_lf", [] { return largestFile(manyDefaults, kLastDefault); }},
+        {"huge_value", [] { return largestFile(hugeValue, "\r\n"); }},
     };
-    std::vector<std::filesystem::path> written;
     for (const auto& [name, text] : files) {
         const std::filesystem::path file = folder / (name + ".reg");
-        std::ofstream(file, std::ios::binary) << text;
-        written.push_back(file);
+        std::ofstream(file, std::ios::binary) << text();
         benchmark::RegisterBenchmark(
             ("loadRegistryFile/" + name).c_str(),
             [file](benchmark::State& state) { loadRegistryFile(state, file); })
@@ -320,7 +395,6 @@ std::vector<std::filesystem::path> registryFiles() {
             ->MeasureProcessCPUTime()
             ->UseRealTime();
     }
-    return written;
 }
 
 }  // namespace
@@ -353,15 +427,23 @@ int main(int argc, char** argv) {
         [](const Texts& in) { return corvane::CalcAcceleration(in.first, in.second); },
         [](const Texts& in) { return cWrite(cRead(in.first) / cRead(in.second)); });
 
-    const std::vector<std::filesystem::path> files = registryFiles();
-
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    ComparingReporter reporter(std::move(operations));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        // Static, so that the std::exit() by which the benchmark library ends on some bad flags
+        // removes it too. A run stopped by a signal leaves it behind: nothing that a signal
+        // handler may safely call removes a folder.
+        static const TemporaryFolder folder;
+        registerRegistryFiles(folder.path());
+        ComparingReporter reporter(std::move(operations));
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception& error) {
+        // Caught so that the folder goes: an exception that leaves main() need not unwind.
+        std::cerr << "core-bench: " << error.what() << '\n';
+        return 1;
+    }
     benchmark::Shutdown();
-    std::filesystem::remove_all(files.front().parent_path());
     return 0;
 }
