@@ -84,7 +84,8 @@ CalcResult CalcKm(std::string_view distanceText, NumberFormat format) {
     if (!miles) {
         return Failure{Cause::NotANumber, Quantity::Miles};
     }
-    return toText(checkedMultiply(*miles, kKilometresPerMile), format);
+    // Named, because the distance in miles is written by the time this step fails.
+    return toText(checkedMultiply(*miles, kKilometresPerMile, Quantity::Kilometres), format);
 }
 
 CalcResult CalcTime(std::string_view distanceText, std::string_view speedText,

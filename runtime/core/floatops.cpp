@@ -5,19 +5,21 @@
 namespace corvane {
 namespace {
 
-Outcome<double> statusOf(double result) {
+Outcome<double> statusOf(double result, Quantity resultName) {
     if (std::isnan(result)) {
         return Failure{Cause::InvalidOperation};
     }
     if (std::isinf(result)) {
-        return Failure{Cause::Overflow};
+        return Failure{Cause::Overflow, resultName};
     }
     return result;
 }
 
 }  // namespace
 
-Outcome<double> checkedMultiply(double left, double right) { return statusOf(left * right); }
+Outcome<double> checkedMultiply(double left, double right, Quantity productName) {
+    return statusOf(left * right, productName);
+}
 
 Outcome<double> checkedDivide(double dividend, double divisor, Quantity divisorName) {
     if (divisor == 0.0) {
@@ -26,7 +28,7 @@ Outcome<double> checkedDivide(double dividend, double divisor, Quantity divisorN
         }
         return Failure{Cause::DivisionByZero, divisorName};
     }
-    return statusOf(dividend / divisor);
+    return statusOf(dividend / divisor, Quantity::Result);
 }
 
 }  // namespace corvane

@@ -11,9 +11,10 @@
 
 namespace corvane {
 
-Outcome<double> checkedMultiply(double left, double right);
+// productName is the quantity reported when the product overflows.
+Outcome<double> checkedMultiply(double left, double right, Quantity productName = Quantity::Result);
 
-// divisorName is the quantity reported when the divisor is zero.
+// divisorName is the quantity reported when the divisor is zero; an overflow is the result's.
 Outcome<double> checkedDivide(double dividend, double divisor, Quantity divisorName);
 
 }  // namespace corvane

@@ -23,7 +23,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::int64_t kExponentClamp = 1'000'000'000;
 
 NumberReading parseWithSeparator(std::string_view text, char separator) {
-    text = trimBlanks(text);
+    text = trimFigureBlanks(text);
 
     // The grammar is checked here rather than left to from_chars, which would accept "inf",
     // "nan" and hex digits after a prefix-less mantissa, and stops early instead of failing.
@@ -124,8 +124,10 @@ NumberReading parseWithSeparator(std::string_view text, char separator) {
 }
 
 // Whether a text that is no number holds the other separator in its mantissa and would be a
-// number with each of them dropped, as thousands separators, or each taken for the format's own.
-// Only this path copies the text, so texts that are numbers pay nothing for it.
+// number, or one too large, with each of them dropped, as thousands separators. A text that would
+// read with each of them taken for the format's own reads with them dropped as well: the same
+// digits, without a separator. Only this path copies the text, so texts that are numbers pay
+// nothing for it.
 bool writtenWithOtherSeparator(std::string_view text, char separator) {
     const char other = separator == ',' ? '.' : ',';
     const std::size_t lastOther = text.rfind(other);
@@ -135,10 +137,7 @@ bool writtenWithOtherSeparator(std::string_view text, char separator) {
     std::string dropped;
     std::copy_if(text.begin(), text.end(), std::back_inserter(dropped),
                  [other](char c) { return c != other; });
-    std::string replaced(text);
-    std::replace(replaced.begin(), replaced.end(), other, separator);
-    return std::holds_alternative<double>(parseWithSeparator(dropped, separator)) ||
-           std::holds_alternative<double>(parseWithSeparator(replaced, separator));
+    return parseWithSeparator(dropped, separator) != NumberReading(NumberError::NotANumber);
 }
 
 }  // namespace

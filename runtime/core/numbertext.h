@@ -24,18 +24,18 @@ enum class NumberError {
     // A number, but one whose magnitude is beyond the largest double: "1e400", "-1e400".
     TooLarge,
     // A number but for the separator: the text holds the other one of '.' and ',' before any
-    // exponent, and reads as a number once each of those is removed, as thousands separators, or
-    // once each is replaced by the format's own. "1.500" and "1.5" under a comma, and "1,500"
-    // under a point, are such texts.
+    // exponent, and reads as a number, or as one too large, once each of those is removed, as
+    // thousands separators, or once each is replaced by the format's own. "1.500" and "1.5" under
+    // a comma, and "1,500" and "1,5e400" under a point, are such texts.
     OtherSeparator,
 };
 
 using NumberReading = std::variant<double, NumberError>;
 
-// Reads a whole text as a finite double: optional blanks around, an optional sign, digits with at
-// most one decimal separator (the format's, and no grouping), and an optional exponent. Anything
-// else is no number, the empty text included. A magnitude beyond the largest double is too large;
-// one below the smallest subnormal becomes zero with its sign.
+// Reads a whole UTF-8 text as a finite double: optional figure blanks around (see blanks.h), an
+// optional sign, digits with at most one decimal separator (the format's, and no grouping), and
+// an optional exponent. Anything else is no number, the empty text included. A magnitude beyond
+// the largest double is too large; one below the smallest subnormal becomes zero with its sign.
 NumberReading readNumber(std::string_view text, NumberFormat format = {});
 
 // The same reading, for callers that need no cause: a text too large gives no value either.

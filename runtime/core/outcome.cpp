@@ -13,6 +13,10 @@ std::string nameOf(Quantity quantity) {
             return "distance";
         case Quantity::Miles:
             return "distance in miles";
+        case Quantity::Kilometres:
+            return "distance in km";
+        case Quantity::Result:
+            return "result";
     }
     return "value";
 }
@@ -43,7 +47,7 @@ std::string describe(const Failure& failure) {
         case Cause::DivisionByZero:
             return "Division by zero: the " + nameOf(failure.quantity) + " is 0.";
         case Cause::Overflow:
-            return "Overflow: the result is too large for a number.";
+            return "Overflow: the " + nameOf(failure.quantity) + " is too large for a number.";
     }
     return "The calculation failed.";
 }

@@ -9,13 +9,18 @@
 
 namespace corvane {
 
-// The quantity a failure is about: the text that is no number, or the divisor that is zero.
+// The quantity a failure is about: the text that is no number, the divisor that is zero, or the
+// result that overflows.
 enum class Quantity {
     Speed,
     Time,
     Distance,
     // The distance in miles as the distance calculator shows it and reads it back.
     Miles,
+    // The distance in km that the distance calculator works out from the miles it shows.
+    Kilometres,
+    // A calculation's result, unnamed.
+    Result,
 };
 
 enum class Cause {
@@ -32,8 +37,8 @@ enum class Cause {
 struct Failure {
     Cause cause = Cause::NotANumber;
     // For NotANumber, OtherSeparator and TooLarge, the text that failed; for DivisionByZero, the
-    // divisor. Otherwise unused.
-    Quantity quantity = Quantity::Distance;
+    // divisor; for Overflow, the result. Otherwise unused.
+    Quantity quantity = Quantity::Result;
     // For OtherSeparator, the locale's decimal separator, the one to write; for TooLarge, the one
     // that the largest figure is written with. Otherwise unused.
     char decimalSeparator = '.';

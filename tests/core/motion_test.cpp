@@ -64,6 +64,7 @@ Failure otherSeparator(Quantity q, char separatorToUse) {
 Failure tooLarge(Quantity q, char separator) { return {Cause::TooLarge, q, separator}; }
 const Failure kInvalid{Cause::InvalidOperation};
 const Failure kOverflow{Cause::Overflow};
+const Failure kKmOverflow{Cause::Overflow, Quantity::Kilometres};
 Failure divByZero(Quantity q) { return {Cause::DivisionByZero, q}; }
 
 // CalcDistance(speed, time): the time text is converted first.
@@ -163,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                          otherSeparator(Quantity::Distance, '.')},
                     Case{"CommaThousandsDivisorUnderPoint", speed, "10", "1,000",
                          otherSeparator(Quantity::Time, '.')},
+                    // Too large however it is read, the figure is first of all written with
+                    // the wrong separator.
+                    Case{"CommaMantissaTooLargeUnderPoint", distance, "1,5e400", "7",
+                         otherSeparator(Quantity::Speed, '.')},
+                    Case{"PointMantissaTooLargeUnderComma", distanceComma, "1.5e400", "7",
+                         otherSeparator(Quantity::Speed, ',')},
                     // A figure too large is told with the largest figure written as the locale
                     // writes it.
                     Case{"SpeedTooLargeUnderComma", distanceComma, "1e400", "0,5",
@@ -192,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KmCase{"FourHundredTwentyMiles", "420", "675.92448"},
                     KmCase{"OneMile", "1", "1.609344"},
                     KmCase{"NegativeMiles", "-420", "-675.92448"}, KmCase{"ZeroMiles", "0", "0"},
-                    KmCase{"OverflowPastMaxOverFactor", "1.5E+308", kOverflow},
+                    KmCase{"OverflowPastMaxOverFactor", "1.5E+308", kKmOverflow},
+                    KmCase{"NegativeOverflow", "-1.5E+308", kKmOverflow},
                     KmCase{"ShownDistanceBeyondRange", "1.79769313486232E+308",
                            notNumber(Quantity::Miles)},
                     KmCase{"EmptyMiles", "", notNumber(Quantity::Miles)},
@@ -258,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"Invalid", kInvalid, "Invalid operation: zero divided by zero has no result."},
         MessageCase{"DivisionByZero", divByZero(Quantity::Speed),
                     "Division by zero: the speed is 0."},
-        MessageCase{"Overflow", kOverflow, "Overflow: the result is too large for a number."}),
+        MessageCase{"Overflow", kOverflow, "Overflow: the result is too large for a number."},
+        MessageCase{"KmOverflow", kKmOverflow,
+                    "Overflow: the distance in km is too large for a number."}),
     CaseName{});
 
 }  // namespace

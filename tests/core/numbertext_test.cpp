@@ -57,6 +57,9 @@ TEST_P(ParseNumber, ReadsWholeTextOrGivesTheCause) {
 
 const double kMax = std::numeric_limits<double>::max();
 const double kSmallestSubnormal = std::numeric_limits<double>::denorm_min();
+// U+00A0 in UTF-8, and a byte 0xA0 alone, which in UTF-8 is no character at all.
+const std::string kNoBreakSpace = "\xC2\xA0";
+const std::string kLoneA0 = "\xA0";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseNumber,
@@ -67,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MinusSign", "-7", kPoint, -7.0},
         ParseCase{"NegativeZeroKeepsSign", "-0", kPoint, -0.0},
         ParseCase{"BlanksAround", "  42\t ", kPoint, 42.0},
+        // What a paste from a terminal, a spreadsheet cell or a web page brings along:
+        ParseCase{"LineFeedAfter", "60\n", kPoint, 60.0},
+        ParseCase{"CarriageReturnLineFeedAfter", "60\r\n", kPoint, 60.0},
+        ParseCase{"LineFeedBefore", "\n60", kPoint, 60.0},
+        ParseCase{"LineBreaksAround", "\r\n60\r\n", kPoint, 60.0},
+        ParseCase{"NoBreakSpacesAround", kNoBreakSpace + "60" + kNoBreakSpace, kPoint, 60.0},
+        ParseCase{"MixedBlanksAround", " \t" + kNoBreakSpace + "\n-1,5\r\n" + kNoBreakSpace + "\t ",
+                  kComma, -1.5},
         ParseCase{"Exponent", "1.5E+308", kPoint, 1.5e308},
         ParseCase{"LowerCaseNegativeExponent", "25e-1", kPoint, 2.5},
         ParseCase{"LargestDouble", "1.7976931348623157e308", kPoint, kMax},
@@ -84,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TwoSeparators", "1.2.3", kPoint, kNotANumber},
         ParseCase{"TrailingGarbage", "12abc", kPoint, kNotANumber},
         ParseCase{"BlankInside", "1 2", kPoint, kNotANumber},
+        ParseCase{"SpaceGroupedThousands", "1 000", kPoint, kNotANumber},
+        ParseCase{"LineBreakInside", "1\n5", kPoint, kNotANumber},
+        ParseCase{"NoBreakSpaceInside", "1" + kNoBreakSpace + "5", kPoint, kNotANumber},
+        ParseCase{"LoneA0ByteBefore", kLoneA0 + "60", kPoint, kNotANumber},
+        ParseCase{"LoneA0ByteAfter", "60" + kLoneA0, kPoint, kNotANumber},
+        ParseCase{"HalfANoBreakSpaceAfter", "60\xC2", kPoint, kNotANumber},
+        ParseCase{"OnlyLineBreaksAndNoBreakSpaces", "\r\n" + kNoBreakSpace, kPoint, kNotANumber},
         ParseCase{"ExponentWithoutDigits", "1e", kPoint, kNotANumber},
         ParseCase{"ExponentSignWithoutDigits", "1e+", kPoint, kNotANumber},
         ParseCase{"Infinity", "inf", kPoint, kNotANumber},
@@ -126,20 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"CommaMantissaWithExponentUnderComma", "1,5e3", kComma, 1500.0},
         ParseCase{"BlanksAroundCommaUnderPoint", " 2,5 ", kPoint, kOtherSeparator},
         ParseCase{"BlanksAroundCommaUnderComma", " 2,5 ", kComma, 2.5},
+        ParseCase{"LineBreakAfterCommaUnderPoint", "2,5\r\n", kPoint, kOtherSeparator},
         ParseCase{"LeadingCommaUnderComma", ",5", kComma, 0.5},
         ParseCase{"TrailingCommaUnderComma", "5,", kComma, 5.0},
         ParseCase{"PlusSignUnderComma", "+1,5", kComma, 1.5},
         ParseCase{"LeadingPointUnderComma", ".5", kComma, kOtherSeparator},
-        // Several groups are a number only with the separators dropped, and a mantissa that is
-        // in range only as decimals is a number only with them replaced.
+        // Several groups are a number only with the separators dropped. A mantissa that is in
+        // range only as decimals, or a figure too large however its separators are read, is
+        // still no number as written in the locale, and the hint comes first.
         ParseCase{"PointGroupsUnderComma", "1.500.000", kComma, kOtherSeparator},
         ParseCase{"PointBeforeLargeExponentUnderComma", "1.7e308", kComma, kOtherSeparator},
+        ParseCase{"CommaBeyondRangeUnderPoint", "1,5e400", kPoint, kOtherSeparator},
+        ParseCase{"PointBeyondRangeUnderComma", "1.5e400", kComma, kOtherSeparator},
+        ParseCase{"NegativePointGroupsBeyondRangeUnderComma", "-1.000.000e400", kComma,
+                  kOtherSeparator},
         // Without digits, or with the separator in the exponent or among letters, the text is
         // no number however its separators are read.
         ParseCase{"OnlyPointUnderComma", ".", kComma, kNotANumber},
         ParseCase{"PointInExponentUnderComma", "2e3.5", kComma, kNotANumber},
-        ParseCase{"PointAmongLettersUnderComma", "abc.5", kComma, kNotANumber},
-        ParseCase{"CommaBeyondRangeUnderPoint", "1,5e400", kPoint, kNotANumber}),
+        ParseCase{"PointAmongLettersUnderComma", "abc.5", kComma, kNotANumber}),
     CaseName{});
 
 struct FormatCase {

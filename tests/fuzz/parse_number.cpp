@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(text.find(other) == std::string_view::npos,
                 "a number holds only the separator given", text);
 
-        std::string pointed(corvane::trimBlanks(text));
+        std::string pointed(corvane::trimFigureBlanks(text));
         if (separator == ',') {
             for (char& c : pointed) {
                 c = c == ',' ? '.' : c;

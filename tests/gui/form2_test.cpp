@@ -109,12 +109,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "The time is too large: a figure can be at most about 1.8E+308."},
         FailureCase{"ProductOverflows", "1e200", "1e200", "420", "675.92448",
                     "Overflow: the result is too large for a number."},
+        FailureCase{"CommaMantissaTooLargeInSpeed", "1,5e400", "7", "420", "675.92448",
+                    "The speed is not a number: write it with a decimal point and no thousands "
+                    "separators, as in 1500.5."},
         FailureCase{"KmOverflowsAfterMilesWritten", "1.5e308", "1", "1.5E+308", "675.92448",
-                    "Overflow: the result is too large for a number."},
+                    "Overflow: the distance in km is too large for a number."},
         FailureCase{"MilesCannotBeReadBack", "1.7976931348623157e308", "1", "1.79769313486232E+308",
                     "675.92448",
                     "The distance in miles cannot be read back as a number, so the distance "
                     "in km cannot be worked out."}),
+    CaseName{});
+
+struct PasteCase {
+    const char* name;
+    QString speed;        // pasted
+    const char* message;  // empty when the calculation succeeds
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class DistancePaste : public DistanceWindow, public testing::WithParamInterface<PasteCase> {};
+
+// A figure copied from a terminal, a spreadsheet cell or a web page brings a line break or
+// no-break spaces along. The box keeps them, though it shows a line break as a space; they are
+// read as blanks around the figure, and inside it they make no number.
+TEST_P(DistancePaste, ReadsLineBreaksAndNoBreakSpacesAroundAFigure) {
+    const PasteCase& c = GetParam();
+    type(time, QStringLiteral("7"));
+    paste(speed, c.speed);
+    ASSERT_EQ(speed->text(), c.speed) << "the box holds the text as pasted";
+    click(calculate);
+    if (*c.message == '\0') {
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(miles->text(), QStringLiteral("420"));
+        EXPECT_EQ(km->text(), QStringLiteral("675.92448"));
+    } else {
+        EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(miles->text().isEmpty());
+    }
+}
+
+const QString kNoBreakSpace(QChar(0x00A0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DistancePaste,
+    testing::Values(
+        PasteCase{"LineFeedAfter", QStringLiteral("60\n"), ""},
+        PasteCase{"CarriageReturnLineFeedAfter", QStringLiteral("60\r\n"), ""},
+        PasteCase{"LineFeedBefore", QStringLiteral("\n60"), ""},
+        PasteCase{"NoBreakSpacesAround", kNoBreakSpace + QStringLiteral("60") + kNoBreakSpace, ""},
+        PasteCase{"LineBreakInside", QStringLiteral("6\n0"), "The speed is not a number."},
+        PasteCase{"NoBreakSpaceInside", QStringLiteral("6") + kNoBreakSpace + QStringLiteral("0"),
+                  "The speed is not a number."}),
     CaseName{});
 
 TEST_F(DistanceWindow, UnderflowWritesZero) {
@@ -226,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GermanCase{"CommaDecimalsRead", "1,5", "2", "3", "4,828032", ""},
                     GermanCase{"PointDecimalsRefused", "1.5", "2", "", "", kUseTheComma},
                     GermanCase{"PointThousandsRefused", "1.500", "1", "", "", kUseTheComma},
+                    GermanCase{"PointMantissaTooLargeRefused", "1.5e400", "2", "", "",
+                               kUseTheComma},
                     GermanCase{"SpeedTooLarge", "1e400", "2", "", "",
                                "The speed is too large: a figure can be at most about 1,8E+308."},
                     GermanCase{"NegativeTimeTooLarge", "60", "-1e400", "", "",

@@ -89,6 +89,9 @@ protected:
     static void click(QAbstractButton* button);
     // Replaces a box's text by typing, as the user would.
     static void type(QLineEdit* box, const QString& text);
+    // Replaces a box's text as a user does with a copied text: select all, then paste from the
+    // clipboard.
+    static void paste(QLineEdit* box, const QString& text);
 
     // Every visible window of a class, in no particular order.
     template <class Window>

@@ -2,10 +2,6 @@
 // text whole, as the platform's text box did, so the figure is read from all of it. A million
 // digits are far beyond the largest double, so that figure is too large; forty thousand zeros
 // before a figure leave the figure as it is.
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QTest>
-
 #include <map>
 
 #include "guitest.h"
@@ -34,14 +30,6 @@ protected:
             texts[box->objectName()] = box->text();
         }
         return texts;
-    }
-
-    // Replaces the box's text as a user does: select all, then paste from the clipboard.
-    static void paste(QLineEdit* box, const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     }
 };
 
