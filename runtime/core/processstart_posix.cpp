@@ -11,8 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// POSIX leaves the declaration to the program.
+// POSIX leaves the declaration to the program; glibc's <unistd.h> makes it for GNU sources.
+#ifndef _GNU_SOURCE
 extern char** environ;
+#endif
 
 namespace corvane {
 namespace {
