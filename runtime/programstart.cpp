@@ -1,8 +1,6 @@
 #include "runtime/programstart.h"
 
-#include <QProcess>
-#include <QString>
-
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,17 +22,13 @@ void startProgram(std::string_view path) {
         }
         throw Error("The program \"" + text + "\" is not named by a full path.");
     }
-#ifdef _WIN32
-    // Windows' own form: the path's ANSI bytes, as the registry gave them, name the program
-    // file, which starts in a normal window.
-    const bool started = corvane::startProcess(text) == 0;
-#else
-    // The static form with an argument list runs the file itself; only the command-line forms of
-    // QProcess would split the path.
-    const bool started =
-        QProcess::startDetached(QString::fromStdString(program->string()), QStringList{});
-#endif
-    if (!started) {
+    // The path's bytes, as the registry gave them, name the program file, so that the file
+    // started is always the one that the lookup found, whatever encoding they are in. Where '/'
+    // separates, the native path is the text with its '\' turned into '/' and nothing else; on
+    // Windows the path object would hold the text in UTF-16, so the text goes as it stands.
+    const std::string file =
+        std::filesystem::path::preferred_separator == '/' ? program->string() : text;
+    if (corvane::startProcess(file) != 0) {
         throw Error("The program \"" + text + "\" cannot be started.");
     }
 }

@@ -314,6 +314,56 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     CaseName{});
 
+struct EightBitCase {
+    const char* name;
+    const char* registryLines;  // after the REGEDIT4 header; "{tmp}" is the test's folder
+    const char* tool;           // below the folder "caf\xE9" and its namesake
+};
+
+void PrintTo(const EightBitCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemInfoEightBit : public AboutWindow, public testing::WithParamInterface<EightBitCase> {};
+
+// A REGEDIT4 file is 8-bit text, in whatever code page wrote it: the path's bytes, which need not
+// be UTF-8, name the tool that the lookup finds and that starts, never a namesake whose name is
+// their reading as UTF-8.
+TEST_P(SystemInfoEightBit, StartsExactlyTheToolThatTheBytesName) {
+    const fs::path ran = folder.path() / "ran";
+    const fs::path namesakeRan = folder.path() / "namesake ran";
+    const auto tool = [](const fs::path& report) {
+        return "#!/bin/sh\nprintf x > '" + report.string() + "'\n";
+    };
+    makeExecutable(folder.write(fs::path("caf\xE9") / GetParam().tool, tool(ran)));
+    makeExecutable(folder.write(fs::path("caf\xEF\xBF\xBD") / GetParam().tool, tool(namesakeRan)));
+    registry.emplace(folder.write(
+        "8bit.reg", "REGEDIT4\r\n\r\n" + folder.expand(GetParam().registryLines,
+                                                       TempFolder::PathForm::InRegistryText)));
+    load(frmAbout::Outside{registry->functions(), corvane::fileLookup, forms::startProgram});
+
+    click(button("cmdSysInfo"));
+
+    EXPECT_TRUE(takeMessages().isEmpty());
+    for (int waited = 0; waited < 5000 && !fs::exists(ran); waited += 20) {
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(fs::exists(ran)) << "the tool did not run";
+    QTest::qWait(200);  // time enough for another to show
+    EXPECT_FALSE(fs::exists(namesakeRan));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regedit4, SystemInfoEightBit,
+    testing::Values(
+        EightBitCase{"PathValue",
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
+                     "\"PATH\"=\"{tmp}/caf\xE9/tool\"\r\n",
+                     "tool"},
+        EightBitCase{"FolderValue",
+                     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\r\n"
+                     "\"MSINFO\"=\"{tmp}/caf\xE9\"\r\n",
+                     "MSINFO32.EXE"}),
+    CaseName{});
+
 TEST_F(AboutWindow, TwoPressesStartTwoCopies) {
     load(std::string(kPathKey) + "\"PATH\"=\"{tmp}/prog/run\"\n");
     click(button("cmdSysInfo"));
