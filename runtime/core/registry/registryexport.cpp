@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/core/registry/asciicase.h"
 #include "runtime/core/blanks.h"
+#include "runtime/core/registry/asciicase.h"
 #include "runtime/core/registry/utf16.h"
 
 namespace corvane::registry {
