@@ -1,4 +1,5 @@
-# Shared by scripts/run and scripts/test: installs missing Debian packages and builds a preset.
+# Shared by the scripts: installs missing Debian packages, builds a preset, and stops the Wine
+# server of the Windows tests.
 
 # Installs the named Debian packages that are not installed yet. As root it runs apt-get;
 # otherwise it prints the command to run and fails.
@@ -51,4 +52,14 @@ WINDOWS_TEST_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix googletest w
 build_preset() {
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1" --parallel "$(nproc)" "${@:2}"
+}
+
+# The Wine prefix of the Windows tests: the one the toolchain's wine-run gives the windows-core
+# preset's build folder.
+WINDOWS_WINE_PREFIX=build/win-core/wine
+
+# Stops the Wine server of the Windows tests' prefix, and with it every Wine program of that
+# prefix. The server runs as a daemon, outside the process group of whatever started it.
+stop_windows_wine() {
+    WINEPREFIX=$PWD/$WINDOWS_WINE_PREFIX /usr/lib/wine/wineserver --kill 2>/dev/null || true
 }
