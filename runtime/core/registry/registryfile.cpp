@@ -1,7 +1,5 @@
 #include "runtime/core/registry/registryfile.h"
 
-#include <array>
-#include <charconv>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -16,13 +14,12 @@ namespace {
 // hexadecimal digits, and the C1 characters that UTF-8 writes in two bytes as those two bytes.
 // A terminal would act on any of them, from breaking the line to taking the rest as a command.
 std::string printable(std::string_view name) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
     std::string text;
-    const auto escape = [&text](unsigned char byte) {
-        std::array<char, 2> digits{'0', '0'};
-        char* const start = byte < 0x10 ? digits.data() + 1 : digits.data();
-        std::to_chars(start, digits.data() + digits.size(), byte, 16);
+    const auto escape = [&text, kDigits](unsigned char byte) {
         text += "\\x";
-        text.append(digits.data(), digits.size());
+        text += kDigits[byte >> 4U];
+        text += kDigits[byte & 0xFU];
     };
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
